@@ -1,0 +1,94 @@
+// The directory operations shared by the wizard's checks and the installation.
+#include "SetupApp.h"
+#include "Directories.h"
+#include "UninstallLog.h"
+
+int DirFindLastBackslash(const char* psz)
+{
+    int nLast = -1;
+    for (const char* p = psz; *p; p = CharNextA(p)) {
+        if (*p == '\\')
+            nLast = (int)(p - psz);
+    }
+    return nLast;
+}
+
+BOOL DirExists(const char* psz)
+{
+    DWORD dwAttributes = GetFileAttributesA(psz);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+static CString DirParent(const CString& strPath)
+{
+    int nLast = DirFindLastBackslash(strPath);
+    return nLast >= 0 ? strPath.Left(nLast) : CString();
+}
+
+CString DirDeepestExisting(CString strPath)
+{
+    while (!strPath.IsEmpty() && !DirExists(strPath))
+        strPath = DirParent(strPath);
+    return strPath;
+}
+
+static BOOL DirHasWildcard(const char* psz)
+{
+    for (const char* p = psz; *p; p = CharNextA(p)) {
+        if (*p == '*' || *p == '?')
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CSetupApp::IsDirectory(CString strPath)
+{
+    // A directory search would answer for a pattern's first match, which makes
+    // "C:\Prog*" look like a directory that the installation then cannot use.
+    if (DirHasWildcard(strPath))
+        return FALSE;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA(strPath, &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL bResult = fd.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
+    FindClose(hFind);
+    return bResult;
+}
+
+int CSetupApp::CreateDirectoryChain(CString strPath, BOOL bLog)
+{
+    int nCount = 0;
+    // Split only beyond the third byte, so that a drive such as "C:" is never passed on.
+    int nLast = DirFindLastBackslash(strPath);
+    if (nLast > 2)
+        nCount += CreateDirectoryChain(strPath.Left(nLast), bLog);
+
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    if (CreateDirectoryA(strPath, &sa)) {
+        ++nCount;
+        if (bLog)
+            WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, strPath);
+    }
+    return nCount;
+}
+
+void CSetupApp::RemoveDirectoryLevels(CString strPath, int nLevels)
+{
+    for (int i = 0; i < nLevels; ++i) {
+        RemoveDirectoryA(strPath);
+        strPath = DirParent(strPath);
+    }
+}
+
+BOOL CSetupApp::TrialCreateDirectory(CString strPath)
+{
+    int nCount = CreateDirectoryChain(strPath, FALSE);
+    if (nCount < 1)
+        return FALSE;
+    // When only the upper levels could be made (the last name is invalid, say), the
+    // directory itself cannot be created: remove what was made, from its deepest level.
+    CString strDeepest = DirDeepestExisting(strPath);
+    RemoveDirectoryLevels(strDeepest, nCount);
+    return strDeepest == strPath;
+}

@@ -1,0 +1,14 @@
+// Path helpers shared by the directory operations and their callers.
+#pragma once
+#include "String.h"
+
+// Byte offset of the last "\" in psz, or -1. Steps over double-byte characters of the
+// ANSI code page as a whole, so a trail byte 0x5C is never taken for a separator.
+int DirFindLastBackslash(const char* psz);
+
+// TRUE when psz names a directory, whatever other attributes it carries.
+BOOL DirExists(const char* psz);
+
+// The deepest existing directory on psz's own chain (psz itself, or one of its parents);
+// empty when no level of it exists.
+CString DirDeepestExisting(CString strPath);

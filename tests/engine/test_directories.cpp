@@ -1,0 +1,160 @@
+// The directory operations on real directories.
+#include "check.h"
+#include "testfs.h"
+#include "SetupApp.h"
+#include "UninstallLog.h"
+
+using namespace testfs;
+
+static std::string S;  // this run's scratch folder
+
+// Runs fn with the log open and returns the records it wrote.
+template <class F> static std::vector<LogRecord> logged(F fn)
+{
+    theApp.OpenUninstallLog();
+    fn();
+    theApp.CloseUninstallLog();
+    std::string bytes;
+    std::vector<LogRecord> records;
+    read_file(theApp.m_szLogTempPath, bytes);
+    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK(parse_log(bytes, records));
+    return records;
+}
+
+static void test_is_directory()
+{
+    std::string dir = fresh_dir(S.c_str(), "isdir");
+    make_dir(join(dir, "Plain"));
+    write_file(join(dir, "file.txt"), "x");
+    make_dir(join(dir, "Hidden"));
+    SetFileAttributesA(join(dir, "Hidden").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    make_dir(join(dir, "System"));
+    SetFileAttributesA(join(dir, "System").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM);
+
+    struct { const char* name; std::string path; BOOL expected; } cases[] = {
+        {"plain directory", join(dir, "Plain"), TRUE},
+        {"a file", join(dir, "file.txt"), FALSE},
+        {"missing", join(dir, "Missing"), FALSE},
+        {"hidden directory", join(dir, "Hidden"), FALSE},
+        {"system directory", join(dir, "System"), FALSE},
+        {"trailing backslash", join(dir, "Plain") + "\\", FALSE},
+        {"wildcard * matching a directory", join(dir, "Pl*"), FALSE},
+        {"wildcard ? matching a directory", join(dir, "Pla?n"), FALSE},
+        {"drive root", "C:\\", FALSE},
+        {"empty path", "", FALSE},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CHECK_EQ(theApp.IsDirectory(c.path.c_str()), c.expected);
+    }
+    CHECK_CASE("");
+}
+
+static void test_create_chain()
+{
+    std::string dir = fresh_dir(S.c_str(), "chain");
+    make_dir(join(dir, "Old"));
+    write_file(join(dir, "file.txt"), "x");
+
+    struct {
+        const char* name;
+        std::string path;
+        int count;
+        std::vector<std::string> logged;  // in order
+    } cases[] = {
+        {"three new levels, outermost first", join(dir, "A\\B\\C"), 3,
+         {join(dir, "A"), join(dir, "A\\B"), join(dir, "A\\B\\C")}},
+        {"existing parent is neither counted nor logged", join(dir, "Old\\New"), 1, {join(dir, "Old\\New")}},
+        {"existing directory", join(dir, "Old"), 0, {}},
+        {"a level below a file", join(dir, "file.txt\\Sub"), 0, {}},
+        {"invalid character", join(dir, "bad<name"), 0, {}},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        int count = -1;
+        std::vector<LogRecord> records = logged([&] { count = theApp.CreateDirectoryChain(c.path.c_str(), TRUE); });
+        CHECK_EQ(count, c.count);
+        CHECK_EQ(records.size(), c.logged.size());
+        for (size_t i = 0; i < records.size() && i < c.logged.size(); ++i)
+            CHECK(records[i] == (LogRecord{LOG_DIRECTORY, 0, c.logged[i]}));
+    }
+    CHECK_CASE("");
+
+    // Without the log flag nothing is written even with a log open.
+    std::vector<LogRecord> records = logged([&] { theApp.CreateDirectoryChain(join(dir, "Quiet\\Sub").c_str(), FALSE); });
+    CHECK(records.empty());
+    CHECK(is_dir(join(dir, "Quiet\\Sub")));
+}
+
+static void test_trial()
+{
+    std::string dir = fresh_dir(S.c_str(), "trial");
+    make_dir(join(dir, "Keep"));
+    make_dir(join(dir, "Empty"));
+    make_dir(join(dir, "Odd"));
+    SetFileAttributesA(join(dir, "Odd").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    write_file(join(dir, "file.txt"), "x");
+
+    struct { const char* name; std::string path; BOOL expected; } cases[] = {
+        {"two new levels", join(dir, "Empty\\A\\B"), TRUE},
+        // A count left over from the request before would remove Empty as well.
+        {"a later request counts from zero", join(dir, "Empty\\X"), TRUE},
+        {"below an existing directory", join(dir, "Keep\\New"), TRUE},
+        {"existing directory", join(dir, "Keep"), FALSE},
+        {"directory with a further attribute", join(dir, "Odd"), FALSE},
+        {"below a file", join(dir, "file.txt\\Sub"), FALSE},
+        {"only the last level is invalid", join(dir, "New\\bad<name"), FALSE},
+        {"300-character path", join(dir, std::string(300 - dir.size() - 1, 'n')), FALSE},
+        {"long path of many levels", join(dir, "L1\\" + std::string(120, 'a') + "\\" + std::string(120, 'b')), FALSE},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CHECK_EQ(theApp.TrialCreateDirectory(c.path.c_str()), c.expected);
+        // The trial leaves exactly what was there before.
+        std::vector<std::string> names = list_dir(dir);
+        CHECK_EQ(names.size(), 4u);
+        CHECK(list_dir(join(dir, "Keep")).empty());
+        CHECK(is_dir(join(dir, "Empty")) && list_dir(join(dir, "Empty")).empty());
+    }
+    CHECK_CASE("");
+}
+
+static void test_remove_levels()
+{
+    std::string dir = fresh_dir(S.c_str(), "remove");
+    struct { const char* name; const char* fileIn; int levels; bool r1, r2, r3; } cases[] = {
+        {"all three removed", nullptr, 3, false, false, false},
+        {"stops where it is told", nullptr, 2, true, false, false},
+        {"zero levels", nullptr, 0, true, true, true},
+        {"negative levels", nullptr, -1, true, true, true},
+        {"a level holding a file stays, and so do those above", "R1\\R2\\keep.txt", 3, true, true, false},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        make_dir(join(dir, "R1"));
+        make_dir(join(dir, "R1\\R2"));
+        make_dir(join(dir, "R1\\R2\\R3"));
+        if (c.fileIn)
+            write_file(join(dir, c.fileIn), "x");
+        theApp.RemoveDirectoryLevels(join(dir, "R1\\R2\\R3").c_str(), c.levels);
+        CHECK_EQ(is_dir(join(dir, "R1")), c.r1);
+        CHECK_EQ(is_dir(join(dir, "R1\\R2")), c.r2);
+        CHECK_EQ(is_dir(join(dir, "R1\\R2\\R3")), c.r3);
+        if (c.fileIn)
+            DeleteFileA(join(dir, c.fileIn).c_str());
+        theApp.RemoveDirectoryLevels(join(dir, "R1\\R2\\R3").c_str(), 3);
+    }
+    CHECK_CASE("");
+    CHECK(list_dir(dir).empty());
+}
+
+int main()
+{
+    S = check::scratch();
+    test_is_directory();
+    test_create_chain();
+    test_trial();
+    test_remove_levels();
+    return check_summary();
+}

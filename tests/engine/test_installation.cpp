@@ -1,0 +1,78 @@
+// The installation sequence on given choices: the directory stages, the log's
+// finalisation and the closing message.
+#include "check.h"
+#include "testfs.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "UninstallLog.h"
+#include "resource.h"
+
+using namespace testfs;
+
+static std::string S;
+
+struct Outcome
+{
+    UINT finalId = 0, finalFlags = 0;
+    bool haveLog = false;
+    std::vector<LogRecord> records;
+};
+
+static Outcome install(const std::string& installDir, const std::string& programFolder)
+{
+    g_strInstallDir = installDir.c_str();
+    g_strProgramFolder = programFolder.c_str();
+    g_bDesktopIcon = FALSE;
+    msgbox::start();
+    theApp.RunInstallation();
+
+    Outcome o;
+    if (!msgbox::shown().empty()) {
+        o.finalId = msgbox::shown().back().id;
+        o.finalFlags = msgbox::shown().back().flags;
+    }
+    std::string bytes;
+    o.haveLog = read_file(join(installDir, "UnInst.dat"), bytes);
+    CHECK(parse_log(bytes, o.records));
+    // The temporary log never outlives the run.
+    CHECK(!exists(theApp.m_szLogTempPath));
+    return o;
+}
+
+static void test_stops_before_payload()
+{
+    std::string dir = fresh_dir(S.c_str(), "stops");
+    make_dir(join(dir, "Odd"));
+    SetFileAttributesA(join(dir, "Odd").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    write_file(join(dir, "file.txt"), "x");
+
+    struct { const char* name; std::string installDir; bool haveLog; } cases[] = {
+        // It does not count as a directory, yet the (empty) log still lands in it.
+        {"existing directory with a further attribute", join(dir, "Odd"), true},
+        {"below a file", join(dir, "file.txt\\Sub"), false},
+        {"invalid character", join(dir, "bad<name"), false},
+        {"a last level that cannot be created", join(dir, "New\\bad<name"), false},
+        {"300-character path", join(dir, std::string(300 - dir.size() - 1, 'n')), false},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        Outcome o = install(c.installDir, join(dir, "Prog"));
+        CHECK_EQ(o.finalId, (UINT)IDS_NOT_INSTALLED);
+        CHECK_EQ(o.finalFlags, (UINT)MB_ICONHAND);
+        CHECK_EQ(msgbox::shown().size(), 1u);
+        CHECK_EQ(o.haveLog, c.haveLog);
+        if (o.haveLog)
+            CHECK(o.records.empty());
+        CHECK(!exists(join(dir, "Prog")));
+        CHECK(!exists(join(dir, "file.txt\\Sub")));
+    }
+    CHECK_CASE("");
+}
+
+int main()
+{
+    S = check::scratch();
+    test_stops_before_payload();
+    return check_summary();
+}

@@ -1,0 +1,114 @@
+// File-system helpers for the Windows-side tests: fixtures on disk and the uninstall log.
+#pragma once
+#include <windows.h>
+#include <stdio.h>
+#include <string>
+#include <vector>
+
+namespace testfs {
+
+inline std::string join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+
+inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+inline bool is_dir(const std::string& path)
+{
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+inline bool make_dir(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+inline bool write_file(const std::string& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD cb = 0;
+    BOOL ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &cb, nullptr);
+    CloseHandle(h);
+    return ok && cb == bytes.size();
+}
+
+inline bool read_file(const std::string& path, std::string& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bytes.clear();
+    char buf[65536];
+    DWORD cb;
+    while (ReadFile(h, buf, sizeof buf, &cb, nullptr) && cb)
+        bytes.append(buf, cb);
+    CloseHandle(h);
+    return true;
+}
+
+// Names in a directory, "." and ".." left out, in the order the search gives them.
+inline std::vector<std::string> list_dir(const std::string& dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(join(dir, "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string n = fd.cFileName;
+        if (n != "." && n != "..")
+            names.push_back(n);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+// A fresh, empty folder below the run's scratch folder.
+inline std::string fresh_dir(const char* scratch, const std::string& name)
+{
+    std::string dir = join(scratch, name);
+    make_dir(dir);
+    return dir;
+}
+
+struct LogRecord
+{
+    unsigned kind;
+    unsigned root;
+    std::string text;
+    bool operator==(const LogRecord& o) const { return kind == o.kind && root == o.root && text == o.text; }
+};
+
+inline unsigned le32(const std::string& b, size_t at)
+{
+    return (unsigned char)b[at] | (unsigned char)b[at + 1] << 8 | (unsigned char)b[at + 2] << 16 |
+           (unsigned)(unsigned char)b[at + 3] << 24;
+}
+
+// Parses a log file's bytes; false when they do not end exactly at a record's end.
+inline bool parse_log(const std::string& bytes, std::vector<LogRecord>& records)
+{
+    records.clear();
+    size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12)
+            return false;
+        unsigned len = le32(bytes, at + 8);
+        if (bytes.size() - at - 12 < len)
+            return false;
+        records.push_back({le32(bytes, at), le32(bytes, at + 4), bytes.substr(at + 12, len)});
+        at += 12 + len;
+    }
+    return true;
+}
+
+inline std::string describe(const std::vector<LogRecord>& records)
+{
+    std::string s;
+    for (const LogRecord& r : records) {
+        char head[32];
+        snprintf(head, sizeof head, "  %u %08X ", r.kind, r.root);
+        s += head + r.text + "\n";
+    }
+    return s;
+}
+
+}  // namespace testfs

@@ -1,0 +1,32 @@
+// CSetupApp: the application object. Its start-up is the whole run; it also carries
+// every installation operation and owns the uninstall log.
+#pragma once
+#include "WinApp.h"
+#include "String.h"
+
+class CSetupApp : public CWinApp
+{
+public:
+    CSetupApp();
+    ~CSetupApp() override;
+    BOOL InitInstance() override;
+
+    // directories
+    BOOL IsDirectory(CString strPath);
+    int CreateDirectoryChain(CString strPath, BOOL bLog);
+    void RemoveDirectoryLevels(CString strPath, int nLevels);
+    BOOL TrialCreateDirectory(CString strPath);
+
+    // installation
+    void RunInstallation();
+
+    // uninstall log
+    void OpenUninstallLog();
+    void WriteLogRecord(int nKind, DWORD dwRoot, CString strText);
+    void CloseUninstallLog();
+
+    HANDLE m_hLogFile;
+    char m_szLogTempPath[MAX_PATH];
+};
+
+extern CSetupApp theApp;
