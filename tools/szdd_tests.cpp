@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
+
+#include "FileBytes.h"
 
 namespace {
 
@@ -216,6 +221,56 @@ TEST(SzddCompress, SizeBoundsOnUniformInputs)
     // Incompressible data costs exactly one flag byte per eight literals.
     Bytes noise = Random(800, 256, 13, 0);
     EXPECT_LE(szdd::Compress(noise).size(), szdd::kHeaderSize + 800 + 100);
+}
+
+// An independent reader: Debian's msexpand (package mscompress) must give back every input.
+// SZDD_INTEROP_FILES adds real files (the payload), separated by ':'.
+TEST(SzddInterop, MsexpandExpandsTheCorpus)
+{
+#ifndef MSEXPAND
+    GTEST_SKIP() << "msexpand (package mscompress) was not found when configuring";
+#else
+    struct Item {
+        std::string name;
+        Bytes data;
+    };
+    std::vector<Item> corpus = {
+        {"empty", {}},
+        {"one byte", FromText("x")},
+        {"one space", FromText(" ")},
+        {"all spaces, 70 KB", Bytes(70000, ' ')},
+        {"incompressible, 100 KB", Random(100000, 256, 21, 0)},
+        {"small alphabet, 80 KB", Random(80000, 3, 22, ' ')},
+        {"copy at distance 4096", [] {
+             Bytes b = Random(4096, 256, 23, 0);
+             b.insert(b.end(), b.begin(), b.begin() + 40);
+             return b;
+         }()},
+    };
+    if (const char* extra = std::getenv("SZDD_INTEROP_FILES")) {
+        std::istringstream list(extra);
+        for (std::string path; std::getline(list, path, ':');) {
+            Item item{path, {}};
+            ASSERT_TRUE(ReadFileBytes(path, item.data)) << path;
+            corpus.push_back(item);
+        }
+    }
+    char dirTemplate[] = "/tmp/szdd-interop-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate, packed = dir + "/in.szdd", expanded = dir + "/out";
+    for (const Item& item : corpus) {
+        ASSERT_TRUE(WriteFileBytes(packed, szdd::Compress(item.data)));
+        std::string command = std::string(MSEXPAND) + " <'" + packed + "' >'" + expanded + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << item.name;
+        Bytes out;
+        EXPECT_TRUE(ReadFileBytes(expanded, out)) << item.name;
+        EXPECT_TRUE(out == item.data) << item.name << ": " << out.size() << " bytes back, "
+                                      << item.data.size() << " expected";
+    }
+    unlink(packed.c_str());
+    unlink(expanded.c_str());
+    rmdir(dir.c_str());
+#endif
 }
 
 TEST(Crc16Kermit, CheckValues)
