@@ -18,8 +18,14 @@ void CSetupApp::RunInstallation()
     OpenUninstallLog();
 
     BOOL bResult = IsDirectory(g_strInstallDir) || InstCreateDirectory(*this, g_strInstallDir);
+    if (bResult)
+        bResult = RegisterProduct();
     if (bResult && !IsDirectory(g_strProgramFolder))
         bResult = InstCreateDirectory(*this, g_strProgramFolder);
+    if (bResult)
+        bResult = CreateStartMenuShortcuts();
+    if (bResult && g_bDesktopIcon)
+        bResult = CreateDesktopShortcut();
 
     CloseUninstallLog();
     CString strLogPath = g_strInstallDir + g_szPathSeparator + g_szUninstallLogName;

@@ -20,6 +20,11 @@ public:
     // installation
     void RunInstallation();
 
+    // registration and shortcuts
+    BOOL RegisterProduct();
+    BOOL CreateStartMenuShortcuts();
+    BOOL CreateDesktopShortcut();
+
     // uninstall log
     void OpenUninstallLog();
     void WriteLogRecord(int nKind, DWORD dwRoot, CString strText);
