@@ -19,6 +19,8 @@ void CSetupApp::RunInstallation()
 
     BOOL bResult = IsDirectory(g_strInstallDir) || InstCreateDirectory(*this, g_strInstallDir);
     if (bResult)
+        bResult = InstallPayloadFiles();
+    if (bResult)
         bResult = RegisterProduct();
     if (bResult && !IsDirectory(g_strProgramFolder))
         bResult = InstCreateDirectory(*this, g_strProgramFolder);

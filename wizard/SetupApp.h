@@ -20,6 +20,11 @@ public:
     // installation
     void RunInstallation();
 
+    // payload extraction
+    BOOL InstallPayloadFiles();
+    BOOL ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* pwCrc);
+    BOOL ExpandCompressedFile(CString strSource, CString strDest);
+
     // registration and shortcuts
     BOOL RegisterProduct();
     BOOL CreateStartMenuShortcuts();
