@@ -1,0 +1,175 @@
+// The whole installation on given choices: UnInst.dat byte for byte, a second run into the
+// same places, no desktop shortcut, and runs that stop at the registry or the Start menu.
+#include "check.h"
+#include "testfs.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "UninstallLog.h"
+#include "Registration.h"
+#include "resource.h"
+#include "shellfolders.h"
+
+using namespace testfs;
+
+static std::string S;
+static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
+static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
+
+static std::string le32(unsigned v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
+
+static std::string encode(const std::vector<LogRecord>& records)
+{
+    std::string bytes;
+    for (const LogRecord& r : records)
+        bytes += le32(r.kind) + le32(r.root) + le32((unsigned)r.text.size()) + r.text;
+    return bytes;
+}
+
+// The records of a complete run, numbered 1 to 14 as the uninstaller reads them; D the
+// installation directory, P the program folder, K the desktop.
+static std::vector<LogRecord> full_log(const std::string& D, const std::string& P, const std::string& K)
+{
+    return {
+        {1, 0, D},
+        {2, 0, D + "\\Tarvmain.exe"},
+        {2, 0, D + "\\Tarvmain.hlp"},
+        {2, 0, D + "\\Tarvmain.gid"},
+        {2, 0, D + "\\UnInst.exe"},
+        {2, 0, D + "\\Readme.txt"},
+        {3, 0x80000002, UNINSTALL_KEY},
+        {3, 0x80000002, APP_PATHS_KEY},
+        {1, 0, P},
+        {4, 0, P + "\\Tarvello.lnk"},
+        {4, 0, P + "\\Tarvello Help.lnk"},
+        {4, 0, P + "\\Tarvello Uninstall.lnk"},
+        {4, 0, P + "\\Tarvello Readme.lnk"},
+        {4, 0, K + "\\Tarvello.lnk"},
+    };
+}
+
+// The records numbered in `numbers`, in that order.
+static std::vector<LogRecord> pick(const std::vector<LogRecord>& all, std::initializer_list<int> numbers)
+{
+    std::vector<LogRecord> picked;
+    for (int n : numbers)
+        picked.push_back(all[n - 1]);
+    return picked;
+}
+
+struct Outcome
+{
+    std::vector<msgbox::Shown> boxes;
+    bool haveLog;
+    std::string bytes;
+};
+
+static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop)
+{
+    g_strInstallDir = D.c_str();
+    g_strProgramFolder = P.c_str();
+    g_bAssignHotkey = TRUE;
+    g_bDesktopIcon = bDesktop;
+    msgbox::start();
+    theApp.RunInstallation();
+    Outcome o;
+    o.boxes = msgbox::shown();
+    o.haveLog = read_file(join(D, "UnInst.dat"), o.bytes);
+    return o;
+}
+
+static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
+{
+    CHECK(o.haveLog);
+    CHECK(o.bytes == encode(expected));
+    std::vector<LogRecord> got;
+    if (o.bytes != encode(expected) && parse_log(o.bytes, got))
+        printf("got:\n%sexpected:\n%s", describe(got).c_str(), describe(expected).c_str());
+}
+
+static void check_final_message(const Outcome& o, UINT id, UINT flags)
+{
+    CHECK_EQ(o.boxes.size(), 1u);
+    if (!o.boxes.empty()) {
+        CHECK_EQ(o.boxes.back().id, id);
+        CHECK_EQ(o.boxes.back().flags, flags);
+    }
+}
+
+static void test_complete_runs()
+{
+    const std::string D = join(fresh_dir(S.c_str(), "Apps"), "Tarvello");
+    const std::string P = join(fresh_dir(S.c_str(), "Menu"), "Tarvello");
+    const std::string K = fresh_dir(S.c_str(), "Desk");
+    shellfolders::set_desktop(K.c_str());
+    const std::vector<LogRecord> all = full_log(D, P, K);
+
+    CHECK_CASE("new installation directory and program folder");
+    Outcome o = install(D, P, TRUE);
+    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+    check_log(o, all);
+    for (const LogRecord& r : all)
+        CHECK(exists(r.text) || r.kind == LOG_REGKEY);
+
+    CHECK_CASE("again into the same places");
+    o = install(D, P, TRUE);
+    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+    check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
+
+    CHECK_CASE("desktop shortcut not chosen");
+    const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
+    const std::string K2 = fresh_dir(S.c_str(), "Desk2");
+    shellfolders::set_desktop(K2.c_str());
+    o = install(D2, P2, FALSE);
+    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+    check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    CHECK(list_dir(K2).empty());
+    CHECK_CASE("");
+}
+
+static LONG WINAPI fail_create_key(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD)
+{
+    return ERROR_ACCESS_DENIED;
+}
+
+// A stage that fails ends the run: the stages after it leave nothing, and the log holds what
+// was made up to it.
+static void test_runs_that_stop()
+{
+    const std::string K = fresh_dir(S.c_str(), "StopDesk");
+    shellfolders::set_desktop(K.c_str());
+
+    CHECK_CASE("registration fails");
+    std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
+    g_pfnRegCreateKeyExA = fail_create_key;
+    Outcome o = install(D, P, TRUE);
+    g_pfnRegCreateKeyExA = RegCreateKeyExA;
+    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
+    CHECK(!exists(P));
+
+    // COM already initialised on the thread: every Start-menu shortcut is skipped, and the
+    // desktop shortcut is not attempted.
+    CHECK_CASE("Start-menu step fails");
+    D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
+    CoInitialize(nullptr);
+    o = install(D, P, TRUE);
+    for (int i = 0; i < 1 + 4; ++i)
+        CoUninitialize();
+    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    CHECK(list_dir(P).empty());
+    CHECK(list_dir(K).empty());
+    CHECK_CASE("");
+}
+
+int main()
+{
+    S = check::scratch();
+    shellfolders::Saved saved;
+    test_complete_runs();
+    test_runs_that_stop();
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_KEY);
+    return check_summary();
+}
