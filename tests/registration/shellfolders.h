@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <string>
+#include <vector>
 
 namespace shellfolders {
 
@@ -46,6 +47,40 @@ inline void set_desktop(const char* value)
         RegDeleteValueA(h, "Desktop");
     RegCloseKey(h);
 }
+
+// Every value of the Shell Folders key, to take the whole key away and put it back.
+struct KeyBackup
+{
+    struct Value { std::string name; DWORD type; std::string data; };
+    std::vector<Value> values;
+
+    bool remove()
+    {
+        HKEY h;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, KEY, 0, KEY_READ, &h))
+            return false;
+        char name[16384];
+        BYTE data[4096];
+        for (DWORD i = 0;; ++i) {
+            DWORD cchName = sizeof name, cbData = sizeof data, type;
+            if (RegEnumValueA(h, i, name, &cchName, nullptr, &type, data, &cbData))
+                break;
+            values.push_back({name, type, std::string((char*)data, cbData)});
+        }
+        RegCloseKey(h);
+        return RegDeleteKeyA(HKEY_CURRENT_USER, KEY) == ERROR_SUCCESS;
+    }
+
+    void restore()
+    {
+        HKEY h;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &h, nullptr))
+            return;
+        for (const Value& v : values)
+            RegSetValueExA(h, v.name.c_str(), 0, v.type, (const BYTE*)v.data.data(), (DWORD)v.data.size());
+        RegCloseKey(h);
+    }
+};
 
 // Settles the folders, remembers the Desktop value and puts it back at the end of the scope.
 struct Saved

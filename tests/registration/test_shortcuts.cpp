@@ -190,21 +190,38 @@ static void test_saves_that_fail()
     CHECK_CASE("");
 }
 
-// Without a "Desktop" value the shortcut goes to C:\WINDOWS\Desktop, made here for the test.
+// Without a "Desktop" value, and without the whole Shell Folders key, the shortcut goes to
+// C:\WINDOWS\Desktop (made here for the test), never to the root of the current drive.
 static void test_desktop_fallback()
 {
     const std::string fallback = "C:\\WINDOWS\\Desktop";
     const std::string file = join(fallback, "Tarvello.lnk");
+    char rootFile[MAX_PATH];
+    GetFullPathNameA("\\Tarvello.lnk", MAX_PATH, rootFile, nullptr);
+    const bool rootHadFile = exists(rootFile);
     bool madeFallback = make_dir(fallback);
     g_strInstallDir = make_install_dir("FallbackInstall").c_str();
-    set_desktop(nullptr);
 
-    std::vector<LogRecord> records;
-    CHECK(run_step(DESKTOP, records));
-    CHECK(records == (std::vector<LogRecord>{shortcut_record(file)}));
-    CHECK(read_link(file).description == "Tarvello");
+    for (bool wholeKey : {false, true}) {
+        CHECK_CASE(wholeKey ? "no Shell Folders key" : "no Desktop value");
+        shellfolders::KeyBackup backup;
+        if (wholeKey)
+            CHECK(backup.remove());
+        else
+            set_desktop(nullptr);
 
-    DeleteFileA(file.c_str());
+        std::vector<LogRecord> records;
+        CHECK(run_step(DESKTOP, records));
+        if (wholeKey)
+            backup.restore();
+        CHECK(records == (std::vector<LogRecord>{shortcut_record(file)}));
+        CHECK(read_link(file).description == "Tarvello");
+        CHECK(rootHadFile || !exists(rootFile));
+        DeleteFileA(file.c_str());
+        if (!rootHadFile)
+            DeleteFileA(rootFile);
+    }
+    CHECK_CASE("");
     if (madeFallback)
         RemoveDirectoryA(fallback.c_str());
 }
