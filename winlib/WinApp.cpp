@@ -1,4 +1,5 @@
 #include "WinApp.h"
+#include "SystemLibrary.h"
 
 static CWinApp* s_pApp = nullptr;
 
@@ -47,6 +48,8 @@ const char* CWinApp::GetAppName()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    AfxRestrictDllSearch();
+
     // A drive without a medium must fail quietly, not raise a system prompt.
     UINT uMode = SetErrorMode(0);
     SetErrorMode(uMode | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
