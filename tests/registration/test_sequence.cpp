@@ -16,6 +16,15 @@ static std::string S;
 static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
 static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
 
+static std::string reg_string(const char* key, const char* name)
+{
+    char buf[MAX_PATH];
+    DWORD cb = sizeof buf;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, buf, &cb))
+        return "(none)";
+    return buf;
+}
+
 static std::string le32(unsigned v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
 
 static std::string encode(const std::vector<LogRecord>& records)
@@ -110,6 +119,8 @@ static void test_complete_runs()
     check_log(o, all);
     for (const LogRecord& r : all)
         CHECK(exists(r.text) || r.kind == LOG_REGKEY);
+    CHECK(reg_string(UNINSTALL_KEY, "UninstallString") == "\"" + D + "\\UnInst.exe\"");
+    CHECK(reg_string(APP_PATHS_KEY, nullptr) == D + "\\Tarvmain.exe");
 
     CHECK_CASE("again into the same places");
     o = install(D, P, TRUE);
