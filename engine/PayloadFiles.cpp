@@ -65,7 +65,10 @@ BOOL CSetupApp::ExpandCompressedFile(CString strSource, CString strDest)
     INT hSource = pLz32->pfnLZOpenFileA(strSource.GetBuffer(0), &ofs, OF_READ);
     if (hSource < 0)
         return FALSE;
-    INT hDest = pLz32->pfnLZOpenFileA(strDest.GetBuffer(0), &ofs, OF_CREATE);
+    // Not LZOpenFileA: when it cannot create a file it retries the name with its last character
+    // replaced by '_', which is the compressed copy being read, truncating the source and
+    // reporting success. OpenFile makes the same handle without that retry.
+    INT hDest = OpenFile(strDest, &ofs, OF_CREATE);
     if (hDest < 0) {
         pLz32->pfnLZClose(hSource);
         return FALSE;

@@ -1,0 +1,231 @@
+// Payload extraction under Wine: the checksum, the table against the resources, the five
+// files installed and logged, and each way a row can fail.
+// Arguments: the folder that holds the five product files as built, the built Setup.exe, and
+// a folder whose only entry, Tarvmain.exe, links to /dev/full (made afresh for each run).
+#include "check.h"
+#include "testfs.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "Product.h"
+#include "UninstallLog.h"
+#include "Crc16.h"
+#include "resource.h"
+
+using namespace testfs;
+
+static std::string S, g_sources, g_setupExe, g_diskFullDir;
+
+static std::string resource_bytes(HMODULE hModule, UINT nId)
+{
+    HRSRC hRes = FindResourceA(hModule, MAKEINTRESOURCEA(nId), "Installation_File");
+    if (!hRes)
+        return "";
+    const char* p = (const char*)LockResource(LoadResource(hModule, hRes));
+    return p ? std::string(p, SizeofResource(hModule, hRes)) : "";
+}
+
+static WORD crc_of(const std::string& bytes)
+{
+    return ComputeCrc16((const BYTE*)bytes.data(), (UINT)bytes.size());
+}
+
+struct Run
+{
+    BOOL bResult;
+    std::vector<LogRecord> records;
+};
+
+static Run install_into(const std::string& dir)
+{
+    g_strInstallDir = dir.c_str();
+    msgbox::start();
+    theApp.OpenUninstallLog();
+    Run run;
+    run.bResult = theApp.InstallPayloadFiles();
+    theApp.CloseUninstallLog();
+    std::string bytes;
+    CHECK(read_file(theApp.m_szLogTempPath, bytes));
+    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK(parse_log(bytes, run.records));
+    return run;
+}
+
+static std::string source_of(int nRow)
+{
+    std::string bytes;
+    CHECK(read_file(join(g_sources, g_payloadTable[nRow].pszFileName), bytes));
+    return bytes;
+}
+
+static bool opens(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(h);
+    return true;
+}
+
+// The values that the next few handles would get. The system gives out the lowest free slots,
+// so a handle left open by an operation changes them.
+static std::vector<HANDLE> next_handle_values()
+{
+    std::vector<HANDLE> handles;
+    for (int i = 0; i < 8; ++i)
+        handles.push_back(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    for (HANDLE h : handles)
+        CloseHandle(h);
+    return handles;
+}
+
+static void test_crc16()
+{
+    struct { const char* name; std::string bytes; WORD crc; } cases[] = {
+        {"the standard check value", "123456789", 0x2189},
+        {"no bytes", "", 0x0000},
+        {"one byte", "A", 0x538D},
+        {"bytes with the top bit set", "\xFF\x80", 0x7BC8},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CHECK_EQ(crc_of(c.bytes), c.crc);
+        WORD wCrc = 0;
+        for (char ch : c.bytes)
+            wCrc = UpdateCrc16(wCrc, (BYTE)ch);
+        CHECK_EQ(wCrc, c.crc);
+    }
+    CHECK_CASE("");
+}
+
+// Every row's CRC column against its resource, in this program and in the built Setup.exe,
+// which carry the same payload.
+static void test_table_matches_resources()
+{
+    HMODULE hSetup = LoadLibraryExA(g_setupExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    CHECK(hSetup != nullptr);
+    for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
+        const PayloadEntry& e = g_payloadTable[nRow];
+        CHECK_CASE(e.pszFileName);
+        std::string own = resource_bytes(nullptr, e.nResourceId);
+        std::string setup = resource_bytes(hSetup, e.nResourceId);
+        CHECK(own.size() > 14);
+        CHECK(own == setup);
+        CHECK_EQ(e.dwCrc16 >> 16, 0u);
+        CHECK_EQ(crc_of(setup), (WORD)e.dwCrc16);
+        CHECK(own.compare(0, 9, "SZDD\x88\xF0\x27\x33\x41") == 0);
+    }
+    CHECK_CASE("");
+    FreeLibrary(hSetup);
+}
+
+static void check_all_installed(const std::string& dir, const Run& run)
+{
+    CHECK(run.bResult);
+    CHECK(msgbox::shown().empty());
+    CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
+    CHECK_EQ(list_dir(dir).size(), (size_t)PAYLOAD_COUNT);   // no compressed copy remains
+    for (int nRow = 0; nRow < PAYLOAD_COUNT && nRow < (int)run.records.size(); ++nRow) {
+        const PayloadEntry& e = g_payloadTable[nRow];
+        CHECK_CASE(e.pszFileName);
+        std::string installedPath = join(dir, e.pszFileName);
+        CHECK(run.records[nRow] == (LogRecord{LOG_FILE, 0, installedPath}));
+        std::string installed;
+        CHECK(read_file(installedPath, installed));
+        CHECK(installed == source_of(nRow));
+        CHECK_EQ(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10));
+        CHECK(!exists(join(dir, e.pszCompressedName)));
+    }
+    CHECK_CASE("");
+}
+
+static void test_installs_and_logs_in_table_order()
+{
+    std::string dir = fresh_dir(S.c_str(), "plain");
+    check_all_installed(dir, install_into(dir));
+}
+
+static void test_existing_files_are_replaced()
+{
+    std::string dir = fresh_dir(S.c_str(), "existing");
+    std::string old(300000, 'o');   // longer than any payload file
+    for (const PayloadEntry& e : g_payloadTable) {
+        write_file(join(dir, e.pszFileName), old);
+        write_file(join(dir, e.pszCompressedName), old);
+    }
+    check_all_installed(dir, install_into(dir));
+}
+
+static void test_no_installation_directory()
+{
+    std::string dir = fresh_dir(S.c_str(), "nodir");
+    Run run = install_into(join(dir, "missing"));
+    CHECK(!run.bResult);
+    CHECK(msgbox::shown().empty());
+    CHECK(run.records.empty());
+    CHECK(list_dir(dir).empty());
+}
+
+// Row 0 fails to expand; it keeps its compressed copy, gets no record, and no later row is
+// touched. Both LZ handles are closed whichever step failed.
+static void test_failed_expansion()
+{
+    std::string full = g_diskFullDir, blocked = fresh_dir(S.c_str(), "blocked");
+    const PayloadEntry& e = g_payloadTable[0];
+    // LZCopy fails: every write to the installed file, a link to /dev/full, finds the disk full.
+    CHECK(opens(join(full, e.pszFileName)));
+    // The destination does not open: a directory holds its name.
+    make_dir(join(blocked, e.pszFileName));
+
+    struct { const char* name; std::string dir; } cases[] = {
+        {"LZCopy fails", full},
+        {"the installed file cannot be created", blocked},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        std::vector<HANDLE> before = next_handle_values();
+        Run run = install_into(c.dir);
+        CHECK(next_handle_values() == before);   // no handle was left open
+        CHECK(!run.bResult);
+        CHECK(msgbox::shown().empty());
+        CHECK(run.records.empty());
+        CHECK_EQ(list_dir(c.dir).size(), 2u);
+        std::string copy;
+        CHECK(read_file(join(c.dir, e.pszCompressedName), copy));
+        CHECK(copy == resource_bytes(nullptr, e.nResourceId));
+    }
+    CHECK_CASE("");
+}
+
+// LZ32 came from the system directory, by its full path.
+static void test_lz32_from_system_directory()
+{
+    char szSystem[MAX_PATH], szLoaded[MAX_PATH];
+    GetSystemDirectoryA(szSystem, MAX_PATH);
+    HMODULE hLz32 = GetModuleHandleA("lz32.dll");
+    CHECK(hLz32 != nullptr);
+    CHECK(GetModuleFileNameA(hLz32, szLoaded, MAX_PATH) > 0);
+    CHECK(lstrcmpiA(szLoaded, (std::string(szSystem) + "\\lz32.dll").c_str()) == 0);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        printf("usage: payload_extraction <product files folder> <Setup.exe> <disk-full folder>\n");
+        return 2;
+    }
+    S = check::scratch();
+    g_sources = argv[1];
+    g_setupExe = argv[2];
+    g_diskFullDir = argv[3];
+    CHECK(GetModuleHandleA("lz32.dll") == nullptr);   // not imported: loaded on first use
+    test_crc16();
+    test_table_matches_resources();
+    test_installs_and_logs_in_table_order();
+    test_existing_files_are_replaced();
+    test_no_installation_directory();
+    test_failed_expansion();
+    test_lz32_from_system_directory();
+    return check_summary();
+}
