@@ -1,0 +1,107 @@
+#include "DestinationDlg.h"
+#include "AllControlsSheet.h"
+#include "BrowseDirDlg.h"
+#include "DataExchange.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "Product.h"
+#include "MessageBox.h"
+#include "resource.h"
+
+IMPLEMENT_DYNCREATE(CDestinationDlg)
+
+BEGIN_MESSAGE_MAP(CDestinationDlg, CPropertyPage)
+    ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
+
+// g_strInstallDir := the program-files directory + "\Tarvello", or "C:\Tarvello" when the
+// value cannot be read. The value is read straight into the string, through MAX_PATH bytes.
+static void DestReadDefaultDirectory()
+{
+    HKEY hKey;
+    // An unreadable key gets the same default as an unreadable value: an empty directory
+    // would only be refused on Next until the user browsed.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) {
+        g_strInstallDir = g_szDefaultInstallDir;
+        return;
+    }
+    DWORD cbValue = MAX_PATH;
+    char* pszValue = g_strInstallDir.GetBuffer(MAX_PATH);
+    LONG lResult = RegQueryValueExA(hKey, g_szProgramFilesValue, nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(pszValue), &cbValue);
+    // The value need not end with a NUL: keep its bytes up to the first one.
+    int nLength = 0;
+    if (lResult == ERROR_SUCCESS) {
+        while (nLength < (int)cbValue && pszValue[nLength])
+            ++nLength;
+    }
+    g_strInstallDir.ReleaseBuffer(nLength);
+    if (lResult == ERROR_SUCCESS)
+        g_strInstallDir += g_szInstallSubdir;
+    else
+        g_strInstallDir = g_szDefaultInstallDir;
+    RegCloseKey(hKey);
+}
+
+CDestinationDlg::CDestinationDlg()
+    : CPropertyPage(IDD_DESTINATION, 0), m_pSheet(nullptr), m_bBrowsed(FALSE), m_bForward(FALSE)
+{
+    DestReadDefaultDirectory();
+    m_psp.dwFlags &= ~PSP_HASHELP;
+}
+
+CDestinationDlg::~CDestinationDlg() {}
+
+void CDestinationDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_DESTINATION_DIR, g_strInstallDir);
+}
+
+void CDestinationDlg::OnBrowse()
+{
+    CBrowseDirDlg dlgBrowse(nullptr);
+    if (dlgBrowse.DoModal() != IDOK)
+        return;
+    g_strInstallDir = dlgBrowse.m_strPath;
+    UpdateData(FALSE);
+    // The browse dialog has checked the directory as Next would.
+    m_bBrowsed = TRUE;
+}
+
+BOOL CDestinationDlg::OnSetActive()
+{
+    m_bForward = FALSE;
+    m_pSheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
+    return CPropertyPage::OnSetActive();
+}
+
+LRESULT CDestinationDlg::OnWizardNext()
+{
+    m_bForward = TRUE;
+    return CPropertyPage::OnWizardNext();
+}
+
+// TRUE when the directory exists, or when the user wants it made and it can be: it is
+// created on trial and removed again, the installation makes it for good.
+static BOOL DestAcceptDirectory(const CString& strDirectory)
+{
+    if (theApp.IsDirectory(strDirectory))
+        return TRUE;
+    if (AfxMessageBox(IDS_CREATE_DIR_QUERY, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    if (theApp.TrialCreateDirectory(strDirectory))
+        return TRUE;
+    AfxMessageBox(IDS_ERROR_CREATING_DIR, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+BOOL CDestinationDlg::OnKillActive()
+{
+    UpdateData(TRUE);
+    // Back never checks; a browsed directory was checked by the browse dialog.
+    if (m_bForward && !m_bBrowsed && !DestAcceptDirectory(g_strInstallDir)) {
+        m_bForward = FALSE;
+        return FALSE;
+    }
+    return CPropertyPage::OnKillActive();
+}

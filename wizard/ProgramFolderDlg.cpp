@@ -1,0 +1,114 @@
+#include "ProgramFolderDlg.h"
+#include "AllControlsSheet.h"
+#include "DataExchange.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "Product.h"
+#include "MessageBox.h"
+#include "resource.h"
+
+static const int FOLDER_NAME_MAX = 260;
+static const char s_szAllEntries[] = "\\*.*";
+
+IMPLEMENT_DYNCREATE(CProgramFolderDlg)
+
+BEGIN_MESSAGE_MAP(CProgramFolderDlg, CPropertyPage)
+    ON_LBN_SELCHANGE(IDC_FOLDER_LIST, OnSelChangeFolderList)
+END_MESSAGE_MAP()
+
+// The user's Start-menu Programs folder, read through MAX_PATH bytes; the default when it
+// cannot be read.
+static CString FolderReadProgramsDir()
+{
+    CString strProgramsDir;
+    HKEY hKey;
+    // An unreadable key gets the default too: an empty folder would put the program
+    // folder at the root of whatever the current drive is.
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, g_szShellFoldersKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return g_szDefaultProgramsDir;
+    DWORD cbValue = MAX_PATH;
+    char* pszValue = strProgramsDir.GetBuffer(MAX_PATH);
+    LONG lResult = RegQueryValueExA(hKey, g_szProgramsValue, nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(pszValue), &cbValue);
+    // The value need not end with a NUL: keep its bytes up to the first one.
+    int nLength = 0;
+    if (lResult == ERROR_SUCCESS) {
+        while (nLength < (int)cbValue && pszValue[nLength])
+            ++nLength;
+    }
+    strProgramsDir.ReleaseBuffer(nLength);
+    RegCloseKey(hKey);
+    if (lResult != ERROR_SUCCESS)
+        strProgramsDir = g_szDefaultProgramsDir;
+    return strProgramsDir;
+}
+
+// Only plain folders are offered: any further attribute bit, or a leading dot, leaves one out.
+static BOOL FolderIsOffered(const WIN32_FIND_DATAA& fd)
+{
+    return fd.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY && fd.cFileName[0] != '.';
+}
+
+static void FolderListExisting(const CString& strProgramsDir, CListBox& listFolders)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA(strProgramsDir + s_szAllEntries, &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (FolderIsOffered(fd))
+            listFolders.AddString(fd.cFileName);
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+}
+
+CProgramFolderDlg::CProgramFolderDlg() : CPropertyPage(IDD_PROGRAM_FOLDER, 0), m_pSheet(nullptr)
+{
+    m_psp.dwFlags &= ~PSP_HASHELP;
+    m_strFolderName = g_szProductName;
+}
+
+CProgramFolderDlg::~CProgramFolderDlg() {}
+
+void CProgramFolderDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Control(pDX, IDC_FOLDER_LIST, m_listFolders);
+    DDX_Text(pDX, IDC_FOLDER_NAME, m_strFolderName);
+    DDV_MaxChars(pDX, m_strFolderName, FOLDER_NAME_MAX);
+}
+
+BOOL CProgramFolderDlg::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_strProgramsDir = FolderReadProgramsDir();
+    FolderListExisting(m_strProgramsDir, m_listFolders);
+    return TRUE;
+}
+
+BOOL CProgramFolderDlg::OnSetActive()
+{
+    m_pSheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
+    return CPropertyPage::OnSetActive();
+}
+
+void CProgramFolderDlg::OnSelChangeFolderList()
+{
+    int nIndex = m_listFolders.GetCurSel();
+    // Without a current item there is no name to take; the typed one stays.
+    if (nIndex == LB_ERR)
+        return;
+    m_listFolders.GetText(nIndex, m_strFolderName);
+    UpdateData(FALSE);
+}
+
+BOOL CProgramFolderDlg::OnKillActive()
+{
+    // Back is checked as Next is: the global holds the folder that the page was left with.
+    UpdateData(TRUE);
+    g_strProgramFolder = m_strProgramsDir + g_szPathSeparator + m_strFolderName;
+    if (!theApp.IsDirectory(g_strProgramFolder) && !theApp.TrialCreateDirectory(g_strProgramFolder)) {
+        AfxMessageBox(IDS_ERROR_CREATING_FOLDER, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return CPropertyPage::OnKillActive();
+}
