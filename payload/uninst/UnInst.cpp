@@ -1,13 +1,137 @@
 // UnInst.exe: removes what the installation recorded in UnInst.dat beside this program.
+// Started by the user, it checks the log, asks once, and hands over to its finishing copy
+// (FinishingCopy.h), which removes everything and shows the outcome.
 #include <windows.h>
 #include "UnInstRes.h"
+#include "Paths.h"
+#include "LogFile.h"
+#include "LeftoverList.h"
+#include "Remover.h"
+#include "FinishingCopy.h"
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
+#endif
+
+static const char s_szLogName[] = "UnInst.dat";
+// The original is gone within moments of starting its copy; should it hang, the copy goes on
+// and whatever the original still holds is reported as left in place.
+static const DWORD ORIGINAL_EXIT_TIMEOUT_MS = 30000;
+
+// The finishing copy runs from the temporary folder, where anyone may have put a DLL: every
+// DLL loaded after start-up comes from the system directory only. (SetDefaultDllDirectories
+// is missing from systems without the 2011 loader update; the current directory at least
+// leaves the search there.) The static imports are all known DLLs.
+static void RestrictDllSearch()
+{
+    typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
+    HMODULE hKernel = GetModuleHandleA("kernel32.dll");
+    SetDefaultDllDirectoriesFn pfnSetDefault =
+        (SetDefaultDllDirectoriesFn)(void (*)())GetProcAddress(hKernel, "SetDefaultDllDirectories");
+    if (pfnSetDefault)
+        pfnSetDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    else
+        SetDllDirectoryA("");
+}
+
+static int ShowText(const char* pszText, UINT nType)
 {
     char szCaption[64];
-    char szText[256];
-    LoadStringA(hInstance, IDS_CAPTION, szCaption, sizeof szCaption);
-    LoadStringA(hInstance, IDS_LOG_UNREADABLE, szText, sizeof szText);
-    MessageBoxA(nullptr, szText, szCaption, MB_OK | MB_ICONHAND);
-    return 1;
+    if (!LoadStringA(GetModuleHandleA(nullptr), IDS_CAPTION, szCaption, sizeof szCaption))
+        szCaption[0] = 0;
+    return MessageBoxA(nullptr, pszText, szCaption, nType | MB_SETFOREGROUND);
+}
+
+static int ShowMessage(UINT nId, UINT nType)
+{
+    char szText[512];
+    if (!LoadStringA(GetModuleHandleA(nullptr), nId, szText, sizeof szText))
+        szText[0] = 0;
+    return ShowText(szText, nType);
+}
+
+static void ShowOutcome(const CLeftoverList& leftovers)
+{
+    if (leftovers.IsEmpty()) {
+        ShowMessage(IDS_REMOVED, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    static char szText[1024 + 4096 + 8];
+    HMODULE hModule = GetModuleHandleA(nullptr);
+    int cch = LoadStringA(hModule, IDS_NOT_ALL_REMOVED, szText, 512);
+    lstrcpyA(szText + cch, "\n\n");
+    lstrcatA(szText, leftovers.GetText());
+    lstrcatA(szText, "\n");
+    cch = lstrlenA(szText);
+    LoadStringA(hModule, IDS_NOT_ALL_REMOVED_END, szText + cch, 512);
+    ShowText(szText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The log beside pszProgramPath, checked whole; a log that cannot be used is reported here.
+static BOOL LoadLogBeside(const char* pszProgramPath, CLogFile& log, char* pszLogPath)
+{
+    char szFolder[MAX_PATH];
+    CLogFile::LoadResult result = CLogFile::LOG_UNREADABLE;
+    if (PathGetFolder(szFolder, pszProgramPath) && PathJoin(pszLogPath, szFolder, s_szLogName))
+        result = log.Load(pszLogPath);
+    if (result == CLogFile::LOG_UNREADABLE)
+        ShowMessage(IDS_LOG_UNREADABLE, MB_OK | MB_ICONHAND);
+    else if (result == CLogFile::LOG_DAMAGED)
+        ShowMessage(IDS_LOG_DAMAGED, MB_OK | MB_ICONHAND);
+    return result == CLogFile::LOG_LOADED;
+}
+
+// As the user started it: check, confirm, hand over.
+static int StartUninstall()
+{
+    char szProgram[MAX_PATH];
+    char szLogPath[MAX_PATH];
+    CLogFile log;
+    if (!PathOfThisProgram(szProgram)) {
+        ShowMessage(IDS_LOG_UNREADABLE, MB_OK | MB_ICONHAND);
+        return 1;
+    }
+    if (!LoadLogBeside(szProgram, log, szLogPath))
+        return 1;
+    if (ShowMessage(IDS_CONFIRM, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+    if (!StartFinishingCopy(szProgram)) {
+        ShowMessage(IDS_CANNOT_START, MB_OK | MB_ICONHAND);
+        return 1;
+    }
+    return 0;
+}
+
+// As the finishing copy: wait for the original, remove, report.
+static int FinishUninstall(HANDLE hOriginal, const char* pszProgram)
+{
+    DWORD dwWait = WaitForSingleObject(hOriginal, ORIGINAL_EXIT_TIMEOUT_MS);
+    CloseHandle(hOriginal);
+    // Not a process handed down by the original: someone typed the switch.
+    if (dwWait == WAIT_FAILED)
+        return 1;
+
+    ScheduleOwnDeletion();
+    char szLogPath[MAX_PATH];
+    CLogFile log;
+    if (!LoadLogBeside(pszProgram, log, szLogPath))
+        return 1;
+    CLeftoverList leftovers;
+    CRemover remover(leftovers);
+    remover.RemoveAll(log, szLogPath, pszProgram);
+    ShowOutcome(leftovers);
+    return leftovers.IsEmpty() ? 0 : 1;
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    RestrictDllSearch();
+    // A drive without a medium must fail quietly, not raise a system prompt.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    HANDLE hOriginal;
+    char szProgram[MAX_PATH];
+    if (ParseFinishingCommandLine(&hOriginal, szProgram))
+        return FinishUninstall(hOriginal, szProgram);
+    return StartUninstall();
 }

@@ -1,0 +1,23 @@
+// CLeftoverList: what the uninstaller could not remove, one line per item, for the final box.
+#pragma once
+#include <windows.h>
+
+class CLeftoverList
+{
+public:
+    CLeftoverList();
+
+    // One line: pszPrefix (may be empty) followed by pszItem.
+    void Add(const char* pszPrefix, const char* pszItem);
+
+    BOOL IsEmpty() const { return m_nCount == 0; }
+    // The lines, each ending in a line break; the last ones give way to "..." when full.
+    const char* GetText() const { return m_szText; }
+
+private:
+    static const int LIST_CAPACITY = 4096;
+    char m_szText[LIST_CAPACITY];
+    int m_cchText;
+    int m_nCount;
+    BOOL m_bFull;
+};

@@ -1,0 +1,138 @@
+#include "LogFile.h"
+#include "Paths.h"
+#include <string.h>
+
+static const DWORD LOG_HEADER_SIZE = 12;
+static const DWORD LOG_ROOT_HKLM = 0x80000002;
+// A real log holds a few dozen records; anything much larger is not one of ours.
+static const DWORD LOG_MAX_FILE_SIZE = 1024 * 1024;
+
+CLogFile::CLogFile() : m_pbData(nullptr), m_cbData(0), m_pdwRecordOffsets(nullptr), m_nCount(0) {}
+
+CLogFile::~CLogFile()
+{
+    if (m_pbData)
+        HeapFree(GetProcessHeap(), 0, m_pbData);
+    if (m_pdwRecordOffsets)
+        HeapFree(GetProcessHeap(), 0, m_pdwRecordOffsets);
+}
+
+CLogFile::LoadResult CLogFile::Load(const char* pszPath)
+{
+    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return LOG_UNREADABLE;
+    DWORD dwSizeHigh = 0;
+    DWORD dwSize = GetFileSize(hFile, &dwSizeHigh);
+    if (dwSize == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+        CloseHandle(hFile);
+        return LOG_UNREADABLE;
+    }
+    if (dwSizeHigh != 0 || dwSize > LOG_MAX_FILE_SIZE) {
+        CloseHandle(hFile);
+        return LOG_DAMAGED;
+    }
+    m_cbData = dwSize;
+    BOOL bRead = ReadWholeFile(hFile);
+    CloseHandle(hFile);
+    if (!bRead)
+        return LOG_UNREADABLE;
+    return IndexRecords() ? LOG_LOADED : LOG_DAMAGED;
+}
+
+BOOL CLogFile::ReadWholeFile(HANDLE hFile)
+{
+    m_pbData = (BYTE*)HeapAlloc(GetProcessHeap(), 0, m_cbData ? m_cbData : 1);
+    if (!m_pbData)
+        return FALSE;
+    DWORD cbDone = 0;
+    while (cbDone < m_cbData) {
+        DWORD cbRead = 0;
+        if (!ReadFile(hFile, m_pbData + cbDone, m_cbData - cbDone, &cbRead, nullptr) || cbRead == 0)
+            return FALSE;
+        cbDone += cbRead;
+    }
+    return TRUE;
+}
+
+DWORD CLogFile::ReadField(DWORD dwOffset) const
+{
+    const BYTE* pb = m_pbData + dwOffset;
+    return (DWORD)pb[0] | (DWORD)pb[1] << 8 | (DWORD)pb[2] << 16 | (DWORD)pb[3] << 24;
+}
+
+// Walks the records once, checking each; fills the offset table only for a sound file.
+BOOL CLogFile::IndexRecords()
+{
+    // Every record takes at least its header, which bounds the table.
+    int nMaxRecords = (int)(m_cbData / LOG_HEADER_SIZE);
+    m_pdwRecordOffsets = (DWORD*)HeapAlloc(GetProcessHeap(), 0, (nMaxRecords ? nMaxRecords : 1) * sizeof(DWORD));
+    if (!m_pdwRecordOffsets)
+        return FALSE;
+
+    DWORD dwOffset = 0;
+    int nCount = 0;
+    while (dwOffset < m_cbData) {
+        if (m_cbData - dwOffset < LOG_HEADER_SIZE)
+            return FALSE;
+        DWORD dwKind = ReadField(dwOffset);
+        DWORD dwRoot = ReadField(dwOffset + 4);
+        DWORD cbText = ReadField(dwOffset + 8);
+        if (cbText > MAX_PATH - 1 || cbText > m_cbData - dwOffset - LOG_HEADER_SIZE)
+            return FALSE;
+        const char* pchText = (const char*)m_pbData + dwOffset + LOG_HEADER_SIZE;
+        if (memchr(pchText, 0, cbText))
+            return FALSE;
+        char szText[MAX_PATH];
+        lstrcpynA(szText, pchText, (int)cbText + 1);
+        if (!IsValidRecord(dwKind, dwRoot, szText))
+            return FALSE;
+        m_pdwRecordOffsets[nCount++] = dwOffset;
+        dwOffset += LOG_HEADER_SIZE + cbText;
+    }
+    m_nCount = nCount;
+    return TRUE;
+}
+
+BOOL CLogFile::IsValidRecord(DWORD dwKind, DWORD dwRoot, const char* pszText)
+{
+    switch (dwKind) {
+    case LOG_DIRECTORY:
+    case LOG_FILE:
+    case LOG_SHORTCUT:
+        return dwRoot == 0 && PathIsAbsolute(pszText);
+    case LOG_REGKEY:
+        return dwRoot == LOG_ROOT_HKLM && IsValidKeyPath(pszText);
+    default:
+        return FALSE;
+    }
+}
+
+// A key below the root: not empty, no leading or trailing backslash, and no empty
+// component, so that it can never name the root itself or a key the installation did not.
+BOOL CLogFile::IsValidKeyPath(const char* pszKey)
+{
+    if (!*pszKey || *pszKey == '\\')
+        return FALSE;
+    BOOL bAfterSeparator = FALSE;
+    for (const char* p = pszKey; *p; p = CharNextA(p)) {
+        BOOL bSeparator = *p == '\\';
+        if (bSeparator && bAfterSeparator)
+            return FALSE;
+        bAfterSeparator = bSeparator;
+    }
+    return !bAfterSeparator;
+}
+
+DWORD CLogFile::GetKind(int nIndex) const
+{
+    return ReadField(m_pdwRecordOffsets[nIndex]);
+}
+
+void CLogFile::GetText(int nIndex, char* pszText) const
+{
+    DWORD dwOffset = m_pdwRecordOffsets[nIndex];
+    DWORD cbText = ReadField(dwOffset + 8);
+    lstrcpynA(pszText, (const char*)m_pbData + dwOffset + LOG_HEADER_SIZE, (int)cbText + 1);
+}
