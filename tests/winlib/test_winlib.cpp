@@ -1,0 +1,327 @@
+// The window class library on the real comctl32 under Wine: the order of the page calls,
+// the sheet's results, data exchange, message maps and run-time class names. Each wizard
+// run is driven from inside by a script of actions played on a timer.
+#include "check.h"
+#include "PropertySheet.h"
+#include "DataExchange.h"
+#include "TreeCtrl.h"
+#include "ImageList.h"
+#include "ListBox.h"
+#include "resource.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+static std::string g_calls;   // "0:set 0:next 0:kill 1:set ..."
+static void note(int nPage, const char* pszCall)
+{
+    g_calls += std::to_string(nPage) + ":" + pszCall + " ";
+}
+
+// Plays the actions one per timer tick while a modal loop runs.
+static std::vector<std::function<void()>> g_actions;
+static size_t g_nextAction;
+static void CALLBACK play(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_nextAction < g_actions.size()) {
+        g_actions[g_nextAction++]();
+        SetTimer(nullptr, 0, 30, play);
+    }
+}
+static void script(std::vector<std::function<void()>> actions)
+{
+    g_actions = std::move(actions);
+    g_nextAction = 0;
+    SetTimer(nullptr, 0, 30, play);
+}
+
+class CTestSheet;
+
+// A page on template 102 (it has a button and a static text) that records its calls.
+class CTestPage : public CPropertyPage
+{
+    DECLARE_DYNCREATE(CTestPage)
+public:
+    CTestPage() : CPropertyPage(IDD_DESTINATION) {}
+    int m_nIndex = 0;
+    CTestSheet* m_pSheet = nullptr;
+    CString m_strText = "initial";
+    LRESULT m_lNext = 0, m_lBack = 0;
+    BOOL m_bLeave = TRUE, m_bFinish = TRUE;
+    HWND m_hWndSheetAtFirstActivation = (HWND)-1;
+    int m_nClicks = 0;
+
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override { note(m_nIndex, "kill"); return m_bLeave && CPropertyPage::OnKillActive(); }
+    LRESULT OnWizardNext() override { note(m_nIndex, "next"); return m_lNext; }
+    LRESULT OnWizardBack() override { note(m_nIndex, "back"); return m_lBack; }
+    BOOL OnWizardFinish() override { note(m_nIndex, "finish"); return m_bFinish; }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_DESTINATION_DIR, m_strText); }
+    void OnBrowse() { ++m_nClicks; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CTestPage)
+BEGIN_MESSAGE_MAP(CTestPage, CPropertyPage)
+    ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
+
+class CTestSheet : public CPropertySheet
+{
+    DECLARE_DYNAMIC(CTestSheet)
+public:
+    CTestSheet() : CPropertySheet("Test Sheet")
+    {
+        m_psh.dwFlags &= ~PSH_HASHELP;
+        for (int i = 0; i < 3; ++i) {
+            m_pages[i].m_nIndex = i;
+            m_pages[i].m_pSheet = this;
+            m_pages[i].m_psp.dwFlags &= ~PSP_HASHELP;
+            AddPage(&m_pages[i]);
+        }
+        SetWizardMode();
+    }
+    CTestPage m_pages[3];
+    HCURSOR OnQueryDragIcon() { return (HCURSOR)0x1234; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNAMIC(CTestSheet)
+BEGIN_MESSAGE_MAP(CTestSheet, CPropertySheet)
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+BOOL CTestPage::OnSetActive()
+{
+    note(m_nIndex, "set");
+    if (m_hWndSheetAtFirstActivation == (HWND)-1)
+        m_hWndSheetAtFirstActivation = m_pSheet->m_hWnd;
+    m_pSheet->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT | PSWIZB_FINISH);
+    return CPropertyPage::OnSetActive();
+}
+
+static CTestSheet* g_pSheet;
+static void press(int nButton) { g_pSheet->PostMessage(PSM_PRESSBUTTON, nButton); }
+static HWND current_page() { return (HWND)g_pSheet->SendMessage(PSM_GETCURRENTPAGEHWND); }
+
+struct SheetRun
+{
+    INT_PTR nResult;
+    std::string calls;
+};
+
+// Runs a fresh sheet; setup adjusts the pages before it opens.
+static SheetRun run_sheet(std::function<void(CTestSheet&)> setup,
+                          std::vector<std::function<void()>> actions)
+{
+    CTestSheet sheet;
+    g_pSheet = &sheet;
+    setup(sheet);
+    g_calls.clear();
+    script(std::move(actions));
+    SheetRun run{sheet.DoModal(), g_calls};
+    g_pSheet = nullptr;
+    return run;
+}
+
+static void test_page_call_order()
+{
+    struct {
+        const char* name;
+        std::function<void(CTestSheet&)> setup;
+        std::vector<std::function<void()>> actions;
+        INT_PTR nResult;
+        const char* calls;
+    } cases[] = {
+        {"next, back, next, finish", [](CTestSheet&) {},
+         {[] { press(PSBTN_NEXT); }, [] { press(PSBTN_BACK); }, [] { press(PSBTN_NEXT); },
+          [] { press(PSBTN_NEXT); }, [] { press(PSBTN_FINISH); }},
+         ID_WIZFINISH,
+         "0:set 0:next 0:kill 1:set 1:back 1:kill 0:set 0:next 0:kill 1:set 1:next 1:kill 2:set 2:finish "},
+        {"a page that refuses to be left stays, for Next and for Back",
+         [](CTestSheet& s) { s.m_pages[1].m_bLeave = FALSE; },
+         {[] { press(PSBTN_NEXT); }, [] { press(PSBTN_NEXT); }, [] { press(PSBTN_BACK); },
+          [] { press(PSBTN_CANCEL); }},
+         IDCANCEL, "0:set 0:next 0:kill 1:set 1:next 1:kill 1:back 1:kill "},
+        {"OnWizardNext -1 stays without asking OnKillActive",
+         [](CTestSheet& s) { s.m_pages[0].m_lNext = -1; },
+         {[] { press(PSBTN_NEXT); }, [] { press(PSBTN_CANCEL); }}, IDCANCEL, "0:set 0:next "},
+        {"OnWizardNext with a template id goes to the first page of that template",
+         [](CTestSheet& s) { s.m_pages[1].m_lNext = IDD_DESTINATION; },
+         {[] { press(PSBTN_NEXT); }, [] { press(PSBTN_NEXT); }, [] { press(PSBTN_CANCEL); }},
+         IDCANCEL, "0:set 0:next 0:kill 1:set 1:next 1:kill 0:set "},
+        {"a refused Finish keeps the wizard open",
+         [](CTestSheet& s) { s.m_pages[0].m_bFinish = FALSE; },
+         {[] { press(PSBTN_FINISH); }, [] { press(PSBTN_CANCEL); }}, IDCANCEL, "0:set 0:finish "},
+        {"Escape", [](CTestSheet&) {},
+         {[] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }}, IDCANCEL, "0:set "},
+        {"the close box", [](CTestSheet&) {},
+         {[] { press(PSBTN_NEXT); }, [] { g_pSheet->PostMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+         IDCANCEL, "0:set 0:next 0:kill 1:set "},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        SheetRun run = run_sheet(c.setup, c.actions);
+        CHECK_EQ(run.nResult, c.nResult);
+        CHECK_STR(run.calls.c_str(), c.calls);
+        if (run.calls != c.calls)
+            printf("  calls: %s\n", run.calls.c_str());
+    }
+    CHECK_CASE("");
+}
+
+static void test_sheet_window()
+{
+    HWND hWndAtFirst = nullptr, hWndAtInit = nullptr;
+    LRESULT lDragIcon = 0;
+    BOOL bHelpVisible = TRUE;
+    CString strShown;
+    run_sheet([](CTestSheet&) {},
+              {[&] {
+                   hWndAtFirst = g_pSheet->m_pages[0].m_hWndSheetAtFirstActivation;
+                   hWndAtInit = g_pSheet->m_hWnd;
+                   lDragIcon = g_pSheet->SendMessage(WM_QUERYDRAGICON);
+                   bHelpVisible = IsWindowVisible(GetDlgItem(g_pSheet->m_hWnd, IDHELP));
+                   CWnd(current_page()).GetDlgItem(IDC_DESTINATION_DIR).GetWindowText(strShown);
+               },
+               [] { press(PSBTN_CANCEL); }});
+    CHECK(hWndAtFirst != nullptr);
+    CHECK(hWndAtFirst == hWndAtInit);
+    CHECK_EQ(lDragIcon, (LRESULT)0x1234);
+    CHECK(!bHelpVisible);
+    // OnInitDialog made the first transfer.
+    CHECK_STR(strShown, "initial");
+}
+
+static void test_data_exchange_on_activation()
+{
+    CString strAfterReturn, strSaved;
+    run_sheet([](CTestSheet&) {},
+              {[] { CWnd(current_page()).GetDlgItem(IDC_DESTINATION_DIR).SetWindowText("typed"); },
+               [] { press(PSBTN_NEXT); },
+               [&] {
+                   strSaved = g_pSheet->m_pages[0].m_strText;
+                   g_pSheet->m_pages[0].m_strText = "changed meanwhile";
+               },
+               [] { press(PSBTN_BACK); },
+               [&] { CWnd(current_page()).GetDlgItem(IDC_DESTINATION_DIR).GetWindowText(strAfterReturn); },
+               [] { press(PSBTN_CANCEL); }});
+    // Leaving saved the control; coming back showed the member again.
+    CHECK_STR(strSaved, "typed");
+    CHECK_STR(strAfterReturn, "changed meanwhile");
+}
+
+static void test_message_map_command()
+{
+    int nClicks = -1;
+    run_sheet([](CTestSheet&) {},
+              {[] { SendMessageA(GetDlgItem(current_page(), IDC_BROWSE), BM_CLICK, 0, 0); },
+               [&] { nClicks = g_pSheet->m_pages[0].m_nClicks; }, [] { press(PSBTN_CANCEL); }});
+    CHECK_EQ(nClicks, 1);
+}
+
+// A dialog on the browse template: control binding, the tree and its notifications, a list
+// notification routed by code and id, OK and Cancel.
+class CTreeDialog : public CDialog
+{
+public:
+    CTreeDialog() : CDialog(IDD_BROWSE_DIR) {}
+    CTreeCtrl m_tree;
+    CImageList m_images;
+    CString m_strPath = "C:\\start";
+    std::string m_events;
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        CHECK(m_images.Create(IDB_DRIVE_IMAGES, 16, 1, RGB(255, 0, 255)));
+        m_tree.SetImageList(&m_images, TVSIL_NORMAL);
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_DIR_TREE, m_tree);
+        DDX_Text(pDX, IDC_FULL_PATH, m_strPath);
+        DDV_MaxChars(pDX, m_strPath, 10);
+    }
+    void OnSelChanged(NMHDR* pnmh, LRESULT* pResult)
+    {
+        m_events += "sel:" + std::string(m_tree.GetItemText(((NMTREEVIEWA*)pnmh)->itemNew.hItem)) + " ";
+        *pResult = 0;
+    }
+    void OnExpanding(NMHDR* pnmh, LRESULT* pResult)
+    {
+        m_events += "expanding ";
+        *pResult = ((NMTREEVIEWA*)pnmh)->action == TVE_EXPAND;   // refuse expansions
+    }
+    void OnLabelClick() { m_events += "label "; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTreeDialog, CDialog)
+    ON_NOTIFY(TVN_SELCHANGEDA, IDC_DIR_TREE, OnSelChanged)
+    ON_NOTIFY(TVN_ITEMEXPANDINGA, IDC_DIR_TREE, OnExpanding)
+    ON_LBN_SELCHANGE(IDC_FULL_PATH_LABEL, OnLabelClick)
+END_MESSAGE_MAP()
+
+static void test_dialog()
+{
+    CTreeDialog dlg;
+    HTREEITEM hRoot = nullptr, hChild = nullptr, hSecond = nullptr;
+    std::string walk;
+    LRESULT lLimit = 0;
+    BOOL bExpanded = TRUE;
+    script({[&] {
+                CTreeCtrl& t = dlg.m_tree;
+                CHECK(t.m_hWnd == GetDlgItem(dlg.m_hWnd, IDC_DIR_TREE));
+                hRoot = t.InsertItem("C:\\", 0, 0);
+                hChild = t.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, "Apps", 3, 4, 0, 0, 0,
+                                      hRoot, TVI_LAST);
+                hSecond = t.InsertItem("Data", 3, 4, hRoot);
+                walk = std::string(t.GetItemText(t.GetParentItem(hChild))) + "|" +
+                       std::string(t.GetItemText(t.GetChildItem(hRoot))) + "|" +
+                       std::string(t.GetItemText(t.GetNextSiblingItem(hChild)));
+                CHECK(t.GetNextSiblingItem(hSecond) == nullptr);
+                t.SelectItem(hRoot);
+                t.Expand(hRoot, TVE_EXPAND);
+                bExpanded = (t.SendMessage(TVM_GETITEMSTATE, (WPARAM)hRoot, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+                t.DeleteItem(hSecond);
+                CHECK(t.GetNextSiblingItem(hChild) == nullptr);
+                SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FULL_PATH_LABEL, LBN_SELCHANGE), 0);
+                lLimit = SendMessageA(GetDlgItem(dlg.m_hWnd, IDC_FULL_PATH), EM_GETLIMITTEXT, 0, 0);
+            },
+            // Longer than DDV_MaxChars allows: OK is refused and the dialog stays.
+            [&] { SetDlgItemTextA(dlg.m_hWnd, IDC_FULL_PATH, "C:\\much too long"); },
+            [&] { SendMessageA(dlg.m_hWnd, WM_COMMAND, IDOK, 0); },
+            [&] { CHECK(IsWindow(dlg.m_hWnd)); SetDlgItemTextA(dlg.m_hWnd, IDC_FULL_PATH, "C:\\ok"); },
+            [&] { PostMessageA(dlg.m_hWnd, WM_COMMAND, IDOK, 0); }});
+    CHECK_EQ(dlg.DoModal(), (INT_PTR)IDOK);
+    CHECK_STR(walk.c_str(), "C:\\|Apps|Data");
+    CHECK_STR(dlg.m_events.c_str(), "sel:C:\\ expanding label ");
+    CHECK(!bExpanded);
+    CHECK_EQ(lLimit, (LRESULT)10);
+    CHECK_STR(dlg.m_strPath, "C:\\ok");
+
+    CTreeDialog cancelled;
+    script({[&] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }});
+    CHECK_EQ(cancelled.DoModal(), (INT_PTR)IDCANCEL);
+}
+
+static void test_runtime_classes()
+{
+    CTestSheet sheet;
+    CHECK_STR(sheet.GetRuntimeClass()->m_lpszClassName, "CTestSheet");
+    CHECK(RUNTIME_CLASS(CTestSheet)->CreateObject() == nullptr);
+    CObject* pObject = RUNTIME_CLASS(CTestPage)->CreateObject();
+    CHECK(pObject && pObject->GetRuntimeClass() == RUNTIME_CLASS(CTestPage));
+    CHECK_STR(static_cast<CTestPage*>(pObject)->m_strText, "initial");
+    delete pObject;
+}
+
+int main()
+{
+    test_page_call_order();
+    test_sheet_window();
+    test_data_exchange_on_activation();
+    test_message_map_command();
+    test_dialog();
+    test_runtime_classes();
+    return check_summary();
+}
