@@ -2,7 +2,7 @@
 // (or the help text) from the program's own folder, and an About box with the version.
 #include <windows.h>
 
-#include "resource.h"
+#include "TarvmainRes.h"
 
 static const char s_szClassName[] = "TarvelloMain";
 static const char s_szTitle[] = "Tarvello";

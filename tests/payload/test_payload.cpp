@@ -2,61 +2,12 @@
 // files installed and logged, and each way a row can fail.
 // Arguments: the folder that holds the five product files as built, the built Setup.exe, and
 // a folder whose only entry, Tarvmain.exe, links to /dev/full (made afresh for each run).
-#include "check.h"
-#include "testfs.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
-#include "Product.h"
-#include "UninstallLog.h"
-#include "Crc16.h"
-#include "resource.h"
+#include "payload_test.h"
 
 using namespace testfs;
+using namespace payload_test;
 
-static std::string S, g_sources, g_setupExe, g_diskFullDir;
-
-static std::string resource_bytes(HMODULE hModule, UINT nId)
-{
-    HRSRC hRes = FindResourceA(hModule, MAKEINTRESOURCEA(nId), "Installation_File");
-    if (!hRes)
-        return "";
-    const char* p = (const char*)LockResource(LoadResource(hModule, hRes));
-    return p ? std::string(p, SizeofResource(hModule, hRes)) : "";
-}
-
-static WORD crc_of(const std::string& bytes)
-{
-    return ComputeCrc16((const BYTE*)bytes.data(), (UINT)bytes.size());
-}
-
-struct Run
-{
-    BOOL bResult;
-    std::vector<LogRecord> records;
-};
-
-static Run install_into(const std::string& dir)
-{
-    g_strInstallDir = dir.c_str();
-    msgbox::start();
-    theApp.OpenUninstallLog();
-    Run run;
-    run.bResult = theApp.InstallPayloadFiles();
-    theApp.CloseUninstallLog();
-    std::string bytes;
-    CHECK(read_file(theApp.m_szLogTempPath, bytes));
-    DeleteFileA(theApp.m_szLogTempPath);
-    CHECK(parse_log(bytes, run.records));
-    return run;
-}
-
-static std::string source_of(int nRow)
-{
-    std::string bytes;
-    CHECK(read_file(join(g_sources, g_payloadTable[nRow].pszFileName), bytes));
-    return bytes;
-}
+static std::string S, g_setupExe, g_diskFullDir;
 
 static bool opens(const std::string& path)
 {
@@ -216,7 +167,7 @@ int main(int argc, char** argv)
         return 2;
     }
     S = check::scratch();
-    g_sources = argv[1];
+    sources() = argv[1];
     g_setupExe = argv[2];
     g_diskFullDir = argv[3];
     CHECK(GetModuleHandleA("lz32.dll") == nullptr);   // not imported: loaded on first use

@@ -1,0 +1,63 @@
+// Helpers shared by the payload tests: resource bytes, one run of the extraction stage with
+// its uninstall log, and the product files as built.
+#pragma once
+#include "check.h"
+#include "testfs.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "Product.h"
+#include "UninstallLog.h"
+#include "Crc16.h"
+#include "resource.h"
+
+namespace payload_test {
+
+using namespace testfs;
+
+inline std::string resource_bytes(HMODULE hModule, UINT nId)
+{
+    HRSRC hRes = FindResourceA(hModule, MAKEINTRESOURCEA(nId), "Installation_File");
+    if (!hRes)
+        return "";
+    const char* p = (const char*)LockResource(LoadResource(hModule, hRes));
+    return p ? std::string(p, SizeofResource(hModule, hRes)) : "";
+}
+
+inline WORD crc_of(const std::string& bytes)
+{
+    return ComputeCrc16((const BYTE*)bytes.data(), (UINT)bytes.size());
+}
+
+struct Run
+{
+    BOOL bResult;
+    std::vector<LogRecord> records;
+};
+
+inline Run install_into(const std::string& dir)
+{
+    g_strInstallDir = dir.c_str();
+    msgbox::start();
+    theApp.OpenUninstallLog();
+    Run run;
+    run.bResult = theApp.InstallPayloadFiles();
+    theApp.CloseUninstallLog();
+    std::string bytes;
+    CHECK(read_file(theApp.m_szLogTempPath, bytes));
+    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK(parse_log(bytes, run.records));
+    return run;
+}
+
+// The folder that holds the five product files as built.
+inline std::string& sources() { static std::string s; return s; }
+
+inline std::string source_of(int nRow)
+{
+    std::string bytes;
+    CHECK(read_file(join(sources(), g_payloadTable[nRow].pszFileName), bytes));
+    return bytes;
+}
+
+}  // namespace payload_test
