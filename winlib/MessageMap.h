@@ -63,7 +63,7 @@ public: \
     const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     const MessageMap* theClass::GetThisMessageMap() \
     { \
-        typedef theClass ThisClass; \
+        using ThisClass [[maybe_unused]] = theClass; \
         typedef baseClass TheBaseClass; \
         static const MessageMapEntry s_entries[] = {
 
