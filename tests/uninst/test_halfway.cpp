@@ -1,0 +1,60 @@
+// An installation that stopped at a damaged payload file (the readme, installed last, after
+// the uninstaller), then the uninstaller on the log it left: everything recorded goes.
+#include "uninst_common.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "resource.h"
+
+using namespace testfs;
+using namespace uninst;
+
+int main(int argc, char** argv)
+{
+    std::string S = check::scratch();
+    if (argc < 2) {
+        printf("usage: test_halfway <UnInst.exe>\n");
+        return 2;
+    }
+    std::string exe = argv[1];
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::string tmp = use_private_temp(S);
+    delete_key_tree(UNINSTALL_KEY);
+    delete_key_tree(APP_PATHS_KEY);
+
+    const std::string D = join(S, "Tarvello");
+    g_strInstallDir = D.c_str();
+    g_strProgramFolder = join(S, "Menu").c_str();
+    g_bDesktopIcon = FALSE;
+    msgbox::start();
+    theApp.RunInstallation();
+    CHECK_EQ(msgbox::shown().size(), 2u);
+    CHECK(!msgbox::shown().empty() && msgbox::shown().front().id == IDS_BAD_RESOURCES);
+
+    std::string bytes;
+    std::vector<LogRecord> records;
+    CHECK(read_file(join(D, "UnInst.dat"), bytes) && parse_log(bytes, records));
+    const std::vector<LogRecord> expected = {
+        {1, 0, D},
+        {2, 0, join(D, "Tarvmain.exe")},
+        {2, 0, join(D, "Tarvmain.hlp")},
+        {2, 0, join(D, "Tarvmain.gid")},
+        {2, 0, join(D, "UnInst.exe")},
+    };
+    CHECK(records == expected);
+    if (records != expected)
+        printf("log:\n%s", describe(records).c_str());
+
+    boxdriver::Run run = boxdriver::run(join(D, "UnInst.exe"), {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    // The compressed copy of the damaged file is the installation's, but it was never
+    // recorded: it stays, and with it the installation directory.
+    if (run.boxes.size() == 2)
+        check_box(run.boxes[1], exe, leftovers_text(exe, {D}), {IDOK});
+    CHECK(list_dir(D) == std::vector<std::string>{"Readme.tx_"});
+    CHECK(!exists(join(S, "Menu")));
+    CHECK(!key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
+    check_finishing_copy(tmp);
+    return check_summary();
+}

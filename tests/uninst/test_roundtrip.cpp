@@ -1,0 +1,136 @@
+// A whole installation, then the uninstaller started from the target of its Start-menu
+// shortcut: nothing of the product remains; and what it must leave (a file of the user's,
+// a file in use, a key that gained a subkey) stays, listed in its final box.
+#include "uninst_common.h"
+#include "msgbox_recorder.h"
+#include "SetupApp.h"
+#include "SetupChoices.h"
+#include "resource.h"
+#include "shellfolders.h"
+
+using namespace testfs;
+using namespace uninst;
+
+static std::string S;
+static std::string g_exe;  // the built UnInst.exe, for its texts
+static std::string g_tmp;
+
+struct Installed
+{
+    std::string D, P, uninstaller;
+    std::vector<LogRecord> records;
+};
+
+// Installs with every option into new folders below `name`, the desktop being K.
+static Installed install(const std::string& name, const std::string& K)
+{
+    Installed inst;
+    std::string base = fresh_dir(S.c_str(), name);
+    inst.D = join(base, "Tarvello");
+    inst.P = join(base, "Menu");
+    g_strInstallDir = inst.D.c_str();
+    g_strProgramFolder = inst.P.c_str();
+    g_bAssignHotkey = TRUE;
+    g_bDesktopIcon = TRUE;
+    msgbox::start();
+    theApp.RunInstallation();
+    CHECK_EQ(msgbox::shown().size(), 1u);
+    CHECK(!msgbox::shown().empty() && msgbox::shown().back().id == IDS_INSTALLED);
+
+    std::string bytes;
+    CHECK(read_file(join(inst.D, "UnInst.dat"), bytes));
+    CHECK(parse_log(bytes, inst.records));
+    CHECK_EQ(inst.records.size(), 14u);
+    CHECK(exists(join(K, "Tarvello.lnk")));
+    inst.uninstaller = shortcut_target(join(inst.P, "Tarvello Uninstall.lnk"));
+    CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
+    return inst;
+}
+
+static bool product_item_exists(const LogRecord& r)
+{
+    return r.kind == 3 ? key_exists(r.text) : exists(r.text);
+}
+
+static void test_nothing_remains(const std::string& K)
+{
+    Installed inst = install("Complete", K);
+    boxdriver::Run run = boxdriver::run(inst.uninstaller, {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (run.boxes.size() == 2) {
+        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_CONFIRM), {IDYES, IDNO});
+        check_box(run.boxes[1], g_exe, text_of(g_exe, IDS_REMOVED), {IDOK});
+    }
+    for (const LogRecord& r : inst.records) {
+        CHECK_CASE(r.text.c_str());
+        CHECK(!product_item_exists(r));
+    }
+    CHECK_CASE("");
+    // The folders that held the installation were there before it and stay.
+    CHECK(list_dir(join(S, "Complete")).empty());
+    CHECK(exists(K));
+    check_finishing_copy(g_tmp);
+}
+
+static void test_what_must_stay(const std::string& K)
+{
+    Installed inst = install("Kept", K);
+    const std::string userFile = join(inst.D, "My notes.txt");
+    const std::string readme = join(inst.D, "Readme.txt");
+    const std::string userKey = std::string(APP_PATHS_KEY) + "\\Added by the user";
+    write_file(userFile, "mine");
+    create_key(userKey);
+    // Open without delete sharing, as a viewer that shows the readme would.
+    HANDLE hReadme = CreateFileA(readme.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK(hReadme != INVALID_HANDLE_VALUE);
+
+    boxdriver::Run run = boxdriver::run(inst.uninstaller, {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (run.boxes.size() == 2) {
+        // Newest record first: the key, then the readme; the folder after the last file.
+        std::string expected = leftovers_text(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_KEY), readme, inst.D});
+        check_box(run.boxes[1], g_exe, expected, {IDOK});
+    }
+    CloseHandle(hReadme);
+
+    std::vector<std::string> left = list_dir(inst.D);
+    std::sort(left.begin(), left.end());
+    CHECK(left == (std::vector<std::string>{"My notes.txt", "Readme.txt"}));
+    CHECK(key_exists(userKey));
+    for (const LogRecord& r : inst.records) {
+        CHECK_CASE(r.text.c_str());
+        bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_KEY;
+        CHECK_EQ(product_item_exists(r), kept);
+    }
+    CHECK_CASE("");
+    check_finishing_copy(g_tmp);
+
+    delete_key_tree(APP_PATHS_KEY);
+    DeleteFileA(readme.c_str());
+    DeleteFileA(userFile.c_str());
+    RemoveDirectoryA(inst.D.c_str());
+}
+
+int main(int argc, char** argv)
+{
+    S = check::scratch();
+    if (argc < 2) {
+        printf("usage: test_roundtrip <UnInst.exe>\n");
+        return 2;
+    }
+    g_exe = argv[1];
+    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    g_tmp = use_private_temp(S);
+
+    shellfolders::Saved savedDesktop;
+    const std::string K = fresh_dir(S.c_str(), "Desktop");
+    shellfolders::set_desktop(K.c_str());
+    delete_key_tree(UNINSTALL_KEY);
+    delete_key_tree(APP_PATHS_KEY);
+
+    test_nothing_remains(K);
+    test_what_must_stay(K);
+    return check_summary();
+}
