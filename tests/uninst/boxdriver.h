@@ -125,13 +125,14 @@ inline int default_answer(const Box& box)
     return box.buttons.count(IDNO) ? IDNO : IDCANCEL;
 }
 
-// Starts `exe` (no arguments) in its own folder, as a shortcut without a working folder does,
-// and answers its boxes with `answers` in order, then with default_answer.
-inline Run run(const std::string& exe, std::vector<int> answers, DWORD timeoutMs = 60000)
+// Starts `exe` in its own folder, as a shortcut without a working folder does, with `args`
+// after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
+inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
+               DWORD timeoutMs = 60000)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
-    std::string cmd = "\"" + exe + "\"";
+    std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;

@@ -156,6 +156,35 @@ static void test_removed()
     check_finishing_copy(g_tmp);
 }
 
+// An empty log records nothing: the uninstaller removes only the log and itself, and the
+// folder, which the installation did not make, stays.
+static void test_empty_log()
+{
+    std::string D = fresh_dir(S.c_str(), "empty");
+    std::string exe = join(D, "UnInst.exe");
+    CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
+    write_file(join(D, "UnInst.dat"), "");
+    boxdriver::Run run = boxdriver::run(exe, {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (run.boxes.size() == 2)
+        check_box(run.boxes[1], g_exe, text_of(g_exe, IDS_REMOVED), {IDOK});
+    CHECK(exists(D) && list_dir(D).empty());
+    check_finishing_copy(g_tmp);
+}
+
+// The finishing copy's command line typed by hand carries no process of an original to wait
+// for: the program does nothing at all.
+static void test_switch_without_original()
+{
+    HandInstall h = make_install("switch");
+    write_file(h.log, encode(h.records));
+    boxdriver::Run run = boxdriver::run(h.exe, {}, "/finish 4000000 \"" + h.exe + "\"");
+    CHECK(run.ended);
+    CHECK(run.boxes.empty());
+    CHECK(all_there(h) && exists(h.log));
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -171,6 +200,8 @@ int main(int argc, char** argv)
     test_refused_logs();
     test_declined();
     test_removed();
+    test_empty_log();
+    test_switch_without_original();
 
     delete_key_tree(TEST_KEY);
     return check_summary();

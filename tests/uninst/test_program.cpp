@@ -1,0 +1,124 @@
+// UnInst.exe as built: a 32-bit GUI program that imports only known DLLs, with the product's
+// icon, its own version resource and the setup program's manifest.
+#include "check.h"
+#include "testfs.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace testfs;
+
+static const WORD LANG_EN_US = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+// The DLLs every Windows loads from the system directory whatever the program's folder holds.
+static bool is_known_dll(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return (char)tolower(c); });
+    for (const char* known : {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll", "gdi32.dll",
+                              "shell32.dll", "ole32.dll"})
+        if (name == known)
+            return true;
+    return false;
+}
+
+static void test_form(const std::string& exe)
+{
+    std::string b;
+    if (!CHECK(read_file(exe, b)))
+        return;
+    const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)b.data();
+    const IMAGE_NT_HEADERS32* nt = (const IMAGE_NT_HEADERS32*)(b.data() + dos->e_lfanew);
+    CHECK_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    CHECK_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    CHECK_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u);
+
+    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
+    auto at = [&](DWORD rva) -> const char* {
+        for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+            const IMAGE_SECTION_HEADER& s = sections[i];
+            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
+                return b.data() + (rva - s.VirtualAddress + s.PointerToRawData);
+        }
+        return nullptr;
+    };
+    const IMAGE_IMPORT_DESCRIPTOR* imports =
+        (const IMAGE_IMPORT_DESCRIPTOR*)at(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
+    if (!CHECK(imports != nullptr))
+        return;
+    for (; imports->Name; ++imports) {
+        const char* name = at(imports->Name);
+        CHECK_CASE(name ? name : "?");
+        CHECK(name && is_known_dll(name));
+    }
+    CHECK_CASE("");
+}
+
+static void test_version(const std::string& exe)
+{
+    DWORD dwHandle;
+    DWORD cb = GetFileVersionInfoSizeA(exe.c_str(), &dwHandle);
+    std::vector<char> info(cb);
+    if (!CHECK(cb && GetFileVersionInfoA(exe.c_str(), 0, cb, info.data())))
+        return;
+    VS_FIXEDFILEINFO* ffi;
+    UINT cbValue;
+    CHECK(VerQueryValueA(info.data(), "\\", (void**)&ffi, &cbValue));
+    CHECK(ffi->dwFileVersionMS == 0x00020000 && ffi->dwFileVersionLS == 0x00000002);
+    struct { const char* name; const char* value; } cases[] = {
+        {"FileDescription", "Tarvello Uninstall"},
+        {"InternalName", "UnInst"},
+        {"OriginalFilename", "UnInst.exe"},
+        {"ProductName", "Tarvello"},
+        {"FileVersion", "2, 0, 0, 2"},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        char* value;
+        std::string key = std::string("\\StringFileInfo\\040904E4\\") + c.name;
+        CHECK(VerQueryValueA(info.data(), key.c_str(), (void**)&value, &cbValue) && strcmp(value, c.value) == 0);
+    }
+    CHECK_CASE("");
+}
+
+static std::string resource(HMODULE h, LPCSTR type, LPCSTR name)
+{
+    HRSRC r = FindResourceExA(h, type, name, LANG_EN_US);
+    if (!r)
+        return "";
+    return std::string((const char*)LockResource(LoadResource(h, r)), SizeofResource(h, r));
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry { BYTE width, height, colors, reserved; WORD planes, bitCount; DWORD bytes; WORD id; };
+#pragma pack(pop)
+
+static void test_icon_and_manifest(const std::string& exe, const std::string& manifestFile)
+{
+    HMODULE h = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!CHECK(h != nullptr))
+        return;
+    // The product's icon, the first of the program, in its two images.
+    std::string group = resource(h, RT_GROUP_ICON, MAKEINTRESOURCEA(1));
+    if (CHECK(group.size() == 6 + 2 * sizeof(GroupIconEntry))) {
+        const GroupIconEntry* e = (const GroupIconEntry*)(group.data() + 6);
+        CHECK(e[0].width == 32 && e[0].height == 32 && e[0].bitCount == 4);
+        CHECK(e[1].width == 16 && e[1].height == 16 && e[1].bitCount == 4);
+    }
+    std::string manifest;
+    CHECK(read_file(manifestFile, manifest));
+    CHECK(resource(h, RT_MANIFEST, MAKEINTRESOURCEA(1)) == manifest);
+    FreeLibrary(h);
+}
+
+int main(int argc, char** argv)
+{
+    if (!CHECK_EQ(argc, 3))
+        return check_summary();
+    std::string exe = argv[1], manifest = argv[2];
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::replace(manifest.begin(), manifest.end(), '/', '\\');
+    test_form(exe);
+    test_version(exe);
+    test_icon_and_manifest(exe, manifest);
+    return check_summary();
+}
