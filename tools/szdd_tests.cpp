@@ -223,6 +223,33 @@ TEST(SzddCompress, SizeBoundsOnUniformInputs)
     EXPECT_LE(szdd::Compress(noise).size(), szdd::kHeaderSize + 800 + 100);
 }
 
+struct CorpusItem {
+    std::string name;
+    Bytes data;
+};
+
+// The inputs that other readers must expand: the edges of the format and large inputs.
+std::vector<CorpusItem> InteropCorpus()
+{
+    Bytes text;
+    for (int i = 0; text.size() < 200000; ++i) {
+        std::string line = "line " + std::to_string(i * 7919 % 1000) + " of the corpus\r\n";
+        text.insert(text.end(), line.begin(), line.end());
+    }
+    Bytes farCopy = Random(4096, 256, 23, 0);
+    farCopy.insert(farCopy.end(), farCopy.begin(), farCopy.begin() + 40);
+    return {
+        {"empty", {}},
+        {"one-byte", FromText("x")},
+        {"one-space", FromText(" ")},
+        {"spaces-70k", Bytes(70000, ' ')},
+        {"incompressible-100k", Random(100000, 256, 21, 0)},
+        {"small-alphabet-80k", Random(80000, 3, 22, ' ')},
+        {"text-200k", text},
+        {"copy-at-distance-4096", farCopy},
+    };
+}
+
 // An independent reader: Debian's msexpand (package mscompress) must give back every input.
 // SZDD_INTEROP_FILES adds real files (the payload), separated by ':'.
 TEST(SzddInterop, MsexpandExpandsTheCorpus)
@@ -230,23 +257,8 @@ TEST(SzddInterop, MsexpandExpandsTheCorpus)
 #ifndef MSEXPAND
     GTEST_SKIP() << "msexpand (package mscompress) was not found when configuring";
 #else
-    struct Item {
-        std::string name;
-        Bytes data;
-    };
-    std::vector<Item> corpus = {
-        {"empty", {}},
-        {"one byte", FromText("x")},
-        {"one space", FromText(" ")},
-        {"all spaces, 70 KB", Bytes(70000, ' ')},
-        {"incompressible, 100 KB", Random(100000, 256, 21, 0)},
-        {"small alphabet, 80 KB", Random(80000, 3, 22, ' ')},
-        {"copy at distance 4096", [] {
-             Bytes b = Random(4096, 256, 23, 0);
-             b.insert(b.end(), b.begin(), b.begin() + 40);
-             return b;
-         }()},
-    };
+    using Item = CorpusItem;
+    std::vector<Item> corpus = InteropCorpus();
     if (const char* extra = std::getenv("SZDD_INTEROP_FILES")) {
         std::istringstream list(extra);
         for (std::string path; std::getline(list, path, ':');) {
@@ -291,3 +303,21 @@ TEST(Crc16Kermit, CheckValues)
 }
 
 }  // namespace
+
+// szdd_tests --write-corpus <dir>: writes each corpus input as <name>.bin and its compressed
+// form as <name>.sz_, for the test that expands them with the system's LZ32 under Wine.
+// Otherwise runs the tests.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-corpus") {
+        for (const CorpusItem& item : InteropCorpus()) {
+            std::string base = std::string(argv[2]) + "/" + item.name;
+            if (!WriteFileBytes(base + ".bin", item.data) ||
+                !WriteFileBytes(base + ".sz_", szdd::Compress(item.data)))
+                return 1;
+        }
+        return 0;
+    }
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
