@@ -45,6 +45,8 @@ static BOOL StartCopy(const char* pszCopyPath, const char* pszFolder, const char
     CloseHandle(hOriginal);
     if (!bStarted)
         return FALSE;
+    // The user has just answered the confirmation: the copy's boxes may come to the front.
+    AllowSetForegroundWindow(pi.dwProcessId);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return TRUE;

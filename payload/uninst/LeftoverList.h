@@ -14,8 +14,10 @@ public:
     // The lines, each ending in a line break; the last ones give way to "..." when full.
     const char* GetText() const { return m_szText; }
 
+    // The text's room, terminator included.
+    static const int LIST_CAPACITY = 2048;
+
 private:
-    static const int LIST_CAPACITY = 4096;
     char m_szText[LIST_CAPACITY];
     int m_cchText;
     int m_nCount;

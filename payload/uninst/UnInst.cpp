@@ -34,6 +34,9 @@ static void RestrictDllSearch()
         SetDllDirectoryA("");
 }
 
+// Room for a message of the string table, terminator included.
+static const int MESSAGE_CAPACITY = 512;
+
 static int ShowText(const char* pszText, UINT nType)
 {
     char szCaption[64];
@@ -44,26 +47,27 @@ static int ShowText(const char* pszText, UINT nType)
 
 static int ShowMessage(UINT nId, UINT nType)
 {
-    char szText[512];
+    char szText[MESSAGE_CAPACITY];
     if (!LoadStringA(GetModuleHandleA(nullptr), nId, szText, sizeof szText))
         szText[0] = 0;
     return ShowText(szText, nType);
 }
 
+// Removed, or: the heading, one line per item that stays, and what the user may do about them.
 static void ShowOutcome(const CLeftoverList& leftovers)
 {
     if (leftovers.IsEmpty()) {
         ShowMessage(IDS_REMOVED, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    static char szText[1024 + 4096 + 8];
+    static char szText[2 * MESSAGE_CAPACITY + CLeftoverList::LIST_CAPACITY + 4];
     HMODULE hModule = GetModuleHandleA(nullptr);
-    int cch = LoadStringA(hModule, IDS_NOT_ALL_REMOVED, szText, 512);
+    int cch = LoadStringA(hModule, IDS_NOT_ALL_REMOVED, szText, MESSAGE_CAPACITY);
     lstrcpyA(szText + cch, "\n\n");
     lstrcatA(szText, leftovers.GetText());
     lstrcatA(szText, "\n");
     cch = lstrlenA(szText);
-    LoadStringA(hModule, IDS_NOT_ALL_REMOVED_END, szText + cch, 512);
+    LoadStringA(hModule, IDS_NOT_ALL_REMOVED_END, szText + cch, MESSAGE_CAPACITY);
     ShowText(szText, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -26,7 +26,7 @@ struct Run
 
 inline std::string window_text(HWND hwnd)
 {
-    char buf[4096];
+    static char buf[16384];
     int n = GetWindowTextA(hwnd, buf, sizeof buf);
     return std::string(buf, n > 0 ? n : 0);
 }

@@ -156,6 +156,42 @@ static void test_removed()
     check_finishing_copy(g_tmp);
 }
 
+// More leftovers than the box can list: as many as fit, newest first, then "...".
+static void test_long_leftover_list()
+{
+    std::string base = fresh_dir(S.c_str(), "long");
+    std::string D = join(base, "Tarvello");
+    make_dir(D);
+    std::vector<LogRecord> records = {{1, 0, D}};
+    std::vector<std::string> dirs;
+    for (int i = 0; i < 40; ++i) {
+        // Each folder holds a file of the user's, so each stays: 40 lines of about 150 bytes.
+        dirs.push_back(join(D, std::to_string(i) + std::string(140, 'd')));
+        make_dir(dirs.back());
+        write_file(join(dirs.back(), "mine.txt"), "mine");
+        records.push_back({1, 0, dirs.back()});
+    }
+    std::string exe = join(D, "UnInst.exe");
+    CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
+    write_file(join(D, "UnInst.dat"), encode(records));
+
+    boxdriver::Run run = boxdriver::run(exe, {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (run.boxes.size() != 2)
+        return;
+    const std::string& text = run.boxes[1].text;
+    const std::string head = text_of(g_exe, IDS_NOT_ALL_REMOVED) + "\n\n" + dirs.back() + "\n";
+    const std::string tail = "...\n\n" + text_of(g_exe, IDS_NOT_ALL_REMOVED_END);
+    CHECK(text.compare(0, head.size(), head) == 0);
+    CHECK(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0);
+    CHECK(text.find(dirs.front()) == std::string::npos);
+    CHECK(text.size() < 3000);
+    for (const std::string& dir : dirs)
+        CHECK(exists(join(dir, "mine.txt")));
+    check_finishing_copy(g_tmp);
+}
+
 // An empty log records nothing: the uninstaller removes only the log and itself, and the
 // folder, which the installation did not make, stays.
 static void test_empty_log()
@@ -200,6 +236,7 @@ int main(int argc, char** argv)
     test_refused_logs();
     test_declined();
     test_removed();
+    test_long_leftover_list();
     test_empty_log();
     test_switch_without_original();
 
