@@ -65,9 +65,11 @@ BOOL CSetupApp::ExpandCompressedFile(CString strSource, CString strDest)
     INT hSource = pLz32->pfnLZOpenFileA(strSource.GetBuffer(0), &ofs, OF_READ);
     if (hSource < 0)
         return FALSE;
-    // Not LZOpenFileA: when it cannot create a file it retries the name with its last character
-    // replaced by '_', which is the compressed copy being read, truncating the source and
-    // reporting success. OpenFile makes the same handle without that retry.
+    // OpenFile, not LZOpenFileA: when LZOpenFileA cannot create a file it retries the name with
+    // its last character replaced by '_', which here is the compressed copy being read, so a
+    // destination that cannot be made (a directory or a read-only file in its place) truncated
+    // the source and the row counted as installed (Wine 8's LZ32). OpenFile gives the same kind
+    // of handle without that retry.
     INT hDest = OpenFile(strDest, &ofs, OF_CREATE);
     if (hDest < 0) {
         pLz32->pfnLZClose(hSource);
