@@ -9,6 +9,7 @@ using namespace uninst;
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // the uninstaller's temporary folder
+static std::string g_probe;  // a DLL that records being loaded
 static const std::string TEST_KEY = "SOFTWARE\\TarvelloUninstallTest";
 
 // An installation as the setup program leaves it: directories, files, a shortcut, a key, the
@@ -221,15 +222,36 @@ static void test_switch_without_original()
     CHECK(all_there(h) && exists(h.log));
 }
 
+// A DLL of a name the uninstaller loads after its start (the theme library, when its first
+// box opens), planted beside it and preferred by Wine to its own (the test runs with
+// uxtheme=n,b), is never loaded: not by the original, nor by the finishing copy, whose
+// current folder is its own.
+static void test_planted_dll()
+{
+    HandInstall h = make_install("planted");
+    write_file(h.log, encode(h.records));
+    CopyFileA(g_probe.c_str(), join(h.D, "uxtheme.dll").c_str(), FALSE);
+
+    boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
+    CHECK(run.ended);
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (run.boxes.size() == 2)
+        check_box(run.boxes[1], g_exe, leftovers_text(g_exe, {h.D}), {IDOK});
+    CHECK(list_dir(h.D) == std::vector<std::string>{"uxtheme.dll"});
+    check_finishing_copy(g_tmp);
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
-    if (argc < 2) {
-        printf("usage: test_logs <UnInst.exe>\n");
+    if (argc < 3) {
+        printf("usage: test_logs <UnInst.exe> <probe DLL>\n");
         return 2;
     }
     g_exe = argv[1];
+    g_probe = argv[2];
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
     create_key(TEST_KEY);
 
@@ -239,6 +261,7 @@ int main(int argc, char** argv)
     test_long_leftover_list();
     test_empty_log();
     test_switch_without_original();
+    test_planted_dll();
 
     delete_key_tree(TEST_KEY);
     return check_summary();

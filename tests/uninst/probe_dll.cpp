@@ -1,0 +1,17 @@
+// A DLL that records being loaded: it creates "<its own path>.loaded". The tests plant it
+// under the name of a DLL that the uninstaller loads after its start.
+#include <windows.h>
+
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pvReserved)
+{
+    (void)pvReserved;
+    if (dwReason == DLL_PROCESS_ATTACH) {
+        char szPath[MAX_PATH + 8];
+        DWORD cch = GetModuleFileNameA(hInstance, szPath, MAX_PATH);
+        if (cch && cch < MAX_PATH) {
+            lstrcatA(szPath, ".loaded");
+            CloseHandle(CreateFileA(szPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        }
+    }
+    return TRUE;
+}
