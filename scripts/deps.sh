@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, only what is missing.
 set -euo pipefail
-packages=(cmake make g++ g++-mingw-w64-i686 mingw-w64-tools wine wine64 wine32:i386 xvfb
+packages=(cmake make g++ libgtest-dev g++-mingw-w64-i686 mingw-w64-tools wine wine64 wine32:i386 xvfb
           mscompress x11-utils imagemagick locales)
 missing=()
 for p in "${packages[@]}"; do
