@@ -1,0 +1,523 @@
+// Steps for the destination, browser, program folder and shortcut-key pages, included by
+// wizdriver.cpp after its own helpers (fail, expand, arg, control, target, wait_until).
+//
+// Fixtures (undone when the driver ends, whether the script passed or not):
+//   set-value <HKLM|HKCU> <key> <name> <text>   a REG_SZ value; the old one comes back
+//   remove-key-at-exit <HKLM|HKCU> <key>         the key goes when the driver ends
+//   attrib <path> <hidden|system|normal>         a folder's attributes besides the directory bit
+//   write <path>                                 an empty file
+// The browser's tree (the target must be the browser: `dialog "Browse Directory"`); a path
+// is a full path from a drive root such as C:\ down; "" stands for the level of the drives:
+//   tree-open <path>               expands each level down to path as the keyboard does
+//   tree-expand <path>, tree-collapse <path>, tree-select <path>
+//   expect-tree <path> <a,b,...>   the item's children's texts, in tree order ("-": none)
+//   expect-tree-count <path> <n>   the number of its children
+//   expect-tree-images <path> <normal> <selected>
+//   expect-tree-expanded <path> <yes|no>
+//   expect-tree-selection <path|none>
+// Lists, check boxes, the uninstall log and the shortcuts:
+//   expect-list <id> <a,b,...>     the list box's items in order ("-": none)
+//   expect-check <id> <on|off>
+//   expect-records <UnInst.dat> <n>
+//   expect-record <UnInst.dat> <index from 1> <kind> <text>
+//   expect-hotkey <shortcut> <value, e.g. 0x0651; 0 for none>
+// Timing, printed as "time <what> <ms>" lines for the benchmarks:
+//   start-timed                    start, as `start` does, and note the time
+//   time-first-page                waits (1 ms polls) until the wizard shows a page
+//   time-tree-expand <path>        tree-expand, timed
+//   time-searches <directory>      the directory searches that expanding it takes: one
+//                                  listing, then for each subfolder a search that stops at
+//                                  its first subfolder
+#pragma once
+#include <objbase.h>
+#include <shlobj.h>
+#include <shlguid.h>
+#include <map>
+
+namespace pages {
+
+// ---- fixtures undone at exit ----
+
+struct SavedValue
+{
+    HKEY hRoot;
+    std::string key, name;
+    bool existed;
+    std::string data;
+};
+
+static std::vector<SavedValue> s_savedValues;
+static std::vector<std::pair<HKEY, std::string>> s_keysToRemove;
+
+static void undo_fixtures()
+{
+    for (auto it = s_savedValues.rbegin(); it != s_savedValues.rend(); ++it) {
+        HKEY hKey;
+        if (RegCreateKeyExA(it->hRoot, it->key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey,
+                            nullptr) != ERROR_SUCCESS)
+            continue;
+        if (it->existed)
+            RegSetValueExA(hKey, it->name.c_str(), 0, REG_SZ, (const BYTE*)it->data.c_str(),
+                           (DWORD)it->data.size() + 1);
+        else
+            RegDeleteValueA(hKey, it->name.c_str());
+        RegCloseKey(hKey);
+    }
+    s_savedValues.clear();
+    for (auto& k : s_keysToRemove)
+        RegDeleteKeyA(k.first, k.second.c_str());
+    s_keysToRemove.clear();
+}
+
+static void remember_undo()
+{
+    static bool s_bRegistered = false;
+    if (!s_bRegistered) {
+        atexit(undo_fixtures);
+        s_bRegistered = true;
+    }
+}
+
+static void step_set_value(const std::vector<std::string>& w)
+{
+    HKEY hRoot = root_key(arg(w, 1));
+    SavedValue saved = {hRoot, arg(w, 2), arg(w, 3), false, ""};
+    HKEY hKey;
+    if (RegCreateKeyExA(hRoot, saved.key.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &hKey, nullptr) != ERROR_SUCCESS)
+        fail("cannot open " + w[1] + "\\" + w[2]);
+    char sz[1024];
+    DWORD cb = sizeof sz - 1;
+    DWORD dwType;
+    if (RegQueryValueExA(hKey, saved.name.c_str(), nullptr, &dwType, (BYTE*)sz, &cb) == ERROR_SUCCESS) {
+        sz[cb] = 0;
+        saved.existed = true;
+        saved.data = sz;
+    }
+    remember_undo();
+    s_savedValues.push_back(saved);
+    std::string data = expand(arg(w, 4));
+    LONG lResult = RegSetValueExA(hKey, saved.name.c_str(), 0, REG_SZ, (const BYTE*)data.c_str(),
+                                  (DWORD)data.size() + 1);
+    RegCloseKey(hKey);
+    if (lResult != ERROR_SUCCESS)
+        fail("cannot set " + w[3]);
+}
+
+static void step_attrib(const std::vector<std::string>& w)
+{
+    static const std::map<std::string, DWORD> s_attributes = {
+        {"hidden", FILE_ATTRIBUTE_HIDDEN}, {"system", FILE_ATTRIBUTE_SYSTEM}, {"normal", 0}};
+    auto it = s_attributes.find(arg(w, 2));
+    if (it == s_attributes.end())
+        fail("unknown attribute " + w[2]);
+    if (!SetFileAttributesA(expand(arg(w, 1)).c_str(), FILE_ATTRIBUTE_DIRECTORY | it->second))
+        fail("cannot set the attributes of " + w[1]);
+}
+
+static void step_write(const std::vector<std::string>& w)
+{
+    HANDLE h = CreateFileA(expand(arg(w, 1)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        fail("cannot write " + w[1]);
+    CloseHandle(h);
+}
+
+// ---- the browser's tree ----
+
+// Tree-view messages are not marshalled between processes: the item and its text buffer
+// live in the program's memory.
+class RemoteTree
+{
+public:
+    explicit RemoteTree(HWND hTree) : m_hTree(hTree)
+    {
+        m_pRemote = (char*)VirtualAllocEx(g_pi.hProcess, nullptr, c_cbRemote, MEM_COMMIT, PAGE_READWRITE);
+        if (!m_pRemote)
+            fail("cannot place memory in the program");
+    }
+    ~RemoteTree() { VirtualFreeEx(g_pi.hProcess, m_pRemote, 0, MEM_RELEASE); }
+    RemoteTree(const RemoteTree&) = delete;
+    RemoteTree& operator=(const RemoteTree&) = delete;
+
+    HTREEITEM next_item(HTREEITEM h, UINT nCode) const
+    {
+        return (HTREEITEM)SendMessageA(m_hTree, TVM_GETNEXTITEM, nCode, (LPARAM)h);
+    }
+
+    std::vector<HTREEITEM> children(HTREEITEM h) const
+    {
+        std::vector<HTREEITEM> v;
+        for (HTREEITEM c = h ? next_item(h, TVGN_CHILD) : next_item(nullptr, TVGN_ROOT); c;
+             c = next_item(c, TVGN_NEXT))
+            v.push_back(c);
+        return v;
+    }
+
+    TVITEMA item(HTREEITEM h, std::string& text) const
+    {
+        TVITEMA tvi = {};
+        tvi.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+        tvi.hItem = h;
+        tvi.stateMask = TVIS_EXPANDED;
+        tvi.pszText = m_pRemote + sizeof tvi;
+        tvi.cchTextMax = (int)(c_cbRemote - sizeof tvi);
+        if (!WriteProcessMemory(g_pi.hProcess, m_pRemote, &tvi, sizeof tvi, nullptr) ||
+            !SendMessageA(m_hTree, TVM_GETITEMA, 0, (LPARAM)m_pRemote) ||
+            !ReadProcessMemory(g_pi.hProcess, m_pRemote, &tvi, sizeof tvi, nullptr))
+            fail("cannot read a tree item");
+        // The control may point pszText at its own copy of the text.
+        char sz[c_cbRemote] = "";
+        ReadProcessMemory(g_pi.hProcess, tvi.pszText, sz, sizeof sz - 1, nullptr);
+        text = sz;
+        return tvi;
+    }
+
+    std::string text(HTREEITEM h) const
+    {
+        std::string s;
+        item(h, s);
+        return s;
+    }
+
+    std::vector<std::string> child_texts(HTREEITEM h) const
+    {
+        std::vector<std::string> v;
+        for (HTREEITEM c : children(h))
+            v.push_back(text(c));
+        return v;
+    }
+
+    HTREEITEM find_child(HTREEITEM h, const std::string& name) const
+    {
+        for (HTREEITEM c : children(h))
+            if (text(c) == name)
+                return c;
+        return nullptr;
+    }
+
+    // The item of a full path; with bOpen each level on the way is expanded first.
+    HTREEITEM find(const std::string& path, bool bOpen)
+    {
+        if (path.empty())
+            return nullptr;
+        std::vector<std::string> names = split_path(path);
+        HTREEITEM h = find_child(nullptr, names[0]);
+        for (size_t i = 1; h && i < names.size(); ++i) {
+            std::string dummy;
+            if (bOpen && !(item(h, dummy).state & TVIS_EXPANDED))
+                expand(h);
+            h = find_child(h, names[i]);
+        }
+        if (!h)
+            fail("no tree item " + path + " (items: " + join(child_texts(nullptr)) + ")");
+        return h;
+    }
+
+    void select(HTREEITEM h) { SendMessageA(m_hTree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)h); }
+
+    // As the keyboard does it, so that the program hears of every expansion and collapse
+    // (TVM_EXPAND tells it only of an item's first expansion).
+    void expand(HTREEITEM h)
+    {
+        select(h);
+        SendMessageA(m_hTree, WM_KEYDOWN, VK_ADD, 0);
+    }
+    void collapse(HTREEITEM h)
+    {
+        select(h);
+        SendMessageA(m_hTree, WM_KEYDOWN, VK_SUBTRACT, 0);
+    }
+
+    static std::string join(const std::vector<std::string>& v)
+    {
+        std::string s;
+        for (auto& x : v)
+            s += (s.empty() ? "" : ",") + x;
+        return s.empty() ? "-" : s;
+    }
+
+private:
+    // "C:\A\B" as "C:\", "A", "B"; a separator is a whole character, never a trail byte.
+    static std::vector<std::string> split_path(const std::string& path)
+    {
+        std::vector<std::string> names;
+        std::string current;
+        for (const char* p = path.c_str(); *p;) {
+            const char* pNext = CharNextA(p);
+            if (*p == '\\' && pNext == p + 1) {
+                if (names.empty())
+                    current += '\\';
+                names.push_back(current);
+                current.clear();
+            } else {
+                current.append(p, pNext - p);
+            }
+            p = pNext;
+        }
+        if (!current.empty())
+            names.push_back(current);
+        return names;
+    }
+
+    static const size_t c_cbRemote = 1024;
+    HWND m_hTree;
+    char* m_pRemote;
+};
+
+static HWND tree_control() { return control(1010); }
+
+static std::string word_list(const std::string& s) { return s.empty() ? "-" : s; }
+
+static void step_tree(const std::vector<std::string>& w)
+{
+    RemoteTree tree(tree_control());
+    const std::string& s = w[0];
+    std::string path = expand(arg(w, 1));
+    if (s == "tree-open") {
+        tree.find(path, true);
+    } else if (s == "tree-expand") {
+        tree.expand(tree.find(path, false));
+    } else if (s == "tree-collapse") {
+        tree.collapse(tree.find(path, false));
+    } else if (s == "tree-select") {
+        tree.select(tree.find(path, false));
+    } else if (s == "expect-tree") {
+        std::string have = RemoteTree::join(tree.child_texts(tree.find(path, false)));
+        if (have != word_list(expand(arg(w, 2))))
+            fail("the tree item " + path + " holds " + have);
+    } else if (s == "expect-tree-count") {
+        size_t n = tree.children(tree.find(path, false)).size();
+        if (n != (size_t)atoi(arg(w, 2).c_str()))
+            fail("the tree item " + path + " holds " + std::to_string(n) + " items");
+    } else if (s == "expect-tree-images") {
+        std::string text;
+        TVITEMA tvi = tree.item(tree.find(path, false), text);
+        if (tvi.iImage != atoi(arg(w, 2).c_str()) || tvi.iSelectedImage != atoi(arg(w, 3).c_str()))
+            fail("the tree item " + path + " has pictures " + std::to_string(tvi.iImage) + " " +
+                 std::to_string(tvi.iSelectedImage));
+    } else if (s == "expect-tree-expanded") {
+        std::string text;
+        bool bExpanded = (tree.item(tree.find(path, false), text).state & TVIS_EXPANDED) != 0;
+        if (bExpanded != (arg(w, 2) == "yes"))
+            fail("the tree item " + path + (bExpanded ? " is" : " is not") + " expanded");
+    } else if (s == "expect-tree-selection") {
+        HTREEITEM hSelected = tree.next_item(nullptr, TVGN_CARET);
+        bool bOk = path == "none" ? hSelected == nullptr : hSelected == tree.find(path, false);
+        if (!bOk)
+            fail("the tree's selection is " + (hSelected ? tree.text(hSelected) : std::string("none")));
+    }
+}
+
+// ---- lists, check boxes ----
+
+static void step_expect_list(const std::vector<std::string>& w)
+{
+    // The ANSI LB_GETTEXT gives another process only the first character; the wide one works.
+    HWND h = control(atoi(arg(w, 1).c_str()));
+    std::vector<std::string> items;
+    int n = (int)SendMessageW(h, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        WCHAR wsz[1024];
+        int cch = (int)SendMessageW(h, LB_GETTEXT, i, (LPARAM)wsz);
+        char sz[2048];
+        int cb = WideCharToMultiByte(CP_ACP, 0, wsz, cch > 0 ? cch : 0, sz, sizeof sz, nullptr, nullptr);
+        items.push_back(std::string(sz, cb));
+    }
+    std::string have = RemoteTree::join(items);
+    if (have != word_list(expand(arg(w, 2))))
+        fail("list " + w[1] + " holds " + have);
+}
+
+static void step_expect_check(const std::vector<std::string>& w)
+{
+    bool bChecked = SendMessageA(control(atoi(arg(w, 1).c_str())), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (bChecked != (arg(w, 2) == "on"))
+        fail("check box " + w[1] + (bChecked ? " is on" : " is off"));
+}
+
+// ---- the uninstall log and the shortcuts ----
+
+struct LogRecord
+{
+    unsigned nKind;
+    std::string text;
+};
+
+static std::vector<LogRecord> read_log(const std::string& path)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        fail("no log " + path);
+    std::string bytes;
+    char buf[4096];
+    DWORD cb;
+    while (ReadFile(h, buf, sizeof buf, &cb, nullptr) && cb)
+        bytes.append(buf, cb);
+    CloseHandle(h);
+    // Records: kind, root, length (32 bits each, little-endian), then the text.
+    std::vector<LogRecord> records;
+    size_t at = 0;
+    while (at + 12 <= bytes.size()) {
+        unsigned nKind, nLength;
+        memcpy(&nKind, &bytes[at], 4);
+        memcpy(&nLength, &bytes[at + 8], 4);
+        if (bytes.size() - at - 12 < nLength)
+            fail("a record of " + path + " runs past its end");
+        records.push_back({nKind, bytes.substr(at + 12, nLength)});
+        at += 12 + nLength;
+    }
+    if (at != bytes.size())
+        fail(path + " ends inside a record");
+    return records;
+}
+
+static void step_expect_records(const std::vector<std::string>& w)
+{
+    std::vector<LogRecord> records = read_log(expand(arg(w, 1)));
+    if (records.size() != (size_t)atoi(arg(w, 2).c_str())) {
+        std::string s;
+        for (auto& r : records)
+            s += "\n    " + std::to_string(r.nKind) + " " + r.text;
+        fail(std::to_string(records.size()) + " records:" + s);
+    }
+}
+
+static void step_expect_record(const std::vector<std::string>& w)
+{
+    std::vector<LogRecord> records = read_log(expand(arg(w, 1)));
+    size_t nIndex = atoi(arg(w, 2).c_str());
+    if (nIndex < 1 || nIndex > records.size())
+        fail("no record " + w[2]);
+    const LogRecord& r = records[nIndex - 1];
+    std::string want = expand(arg(w, 4));
+    if (r.nKind != (unsigned)atoi(arg(w, 3).c_str()) || r.text != want)
+        fail("record " + w[2] + " is " + std::to_string(r.nKind) + " " + r.text);
+}
+
+static void step_expect_hotkey(const std::vector<std::string>& w)
+{
+    std::string path = expand(arg(w, 1));
+    WCHAR wszPath[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wszPath, MAX_PATH);
+    CoInitialize(nullptr);
+    IShellLinkA* pLink = nullptr;
+    IPersistFile* pFile = nullptr;
+    WORD wHotkey = 0xFFFF;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   (void**)&pLink)) &&
+        SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile)) &&
+        SUCCEEDED(pFile->Load(wszPath, STGM_READ)))
+        pLink->GetHotkey(&wHotkey);
+    if (pFile)
+        pFile->Release();
+    if (pLink)
+        pLink->Release();
+    CoUninitialize();
+    if (wHotkey != (WORD)strtoul(arg(w, 2).c_str(), nullptr, 0))
+        fail(path + " has the hot key " + std::to_string(wHotkey));
+}
+
+// ---- timing ----
+
+static LARGE_INTEGER s_liStart;
+
+static double ms_since(const LARGE_INTEGER& liFrom)
+{
+    LARGE_INTEGER liNow, liFreq;
+    QueryPerformanceCounter(&liNow);
+    QueryPerformanceFrequency(&liFreq);
+    return (liNow.QuadPart - liFrom.QuadPart) * 1000.0 / liFreq.QuadPart;
+}
+
+static void print_time(const std::string& what, double ms)
+{
+    printf("time %s %.1f\n", what.c_str(), ms);
+    fflush(stdout);
+}
+
+static void step_time_first_page()
+{
+    DWORD dwStart = GetTickCount();
+    for (;;) {
+        HWND hWizard = find_wizard();
+        HWND hPage = hWizard ? current_page(hWizard) : nullptr;
+        if (hPage && IsWindowVisible(hPage))
+            break;
+        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
+            fail("no page shown");
+        Sleep(1);
+    }
+    print_time("first-page", ms_since(s_liStart));
+}
+
+static void step_time_tree_expand(const std::vector<std::string>& w)
+{
+    RemoteTree tree(tree_control());
+    HTREEITEM h = tree.find(expand(arg(w, 1)), false);
+    tree.select(h);
+    LARGE_INTEGER liStart;
+    QueryPerformanceCounter(&liStart);
+    SendMessageA(tree_control(), WM_KEYDOWN, VK_ADD, 0);
+    print_time("tree-expand", ms_since(liStart));
+}
+
+static void step_time_searches(const std::vector<std::string>& w)
+{
+    std::string dir = expand(arg(w, 1));
+    LARGE_INTEGER liStart;
+    QueryPerformanceCounter(&liStart);
+    int nSearches = 1;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*.*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        fail("cannot search " + dir);
+    do {
+        std::string name = fd.cFileName;
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..")
+            continue;
+        ++nSearches;
+        WIN32_FIND_DATAA fdSub;
+        HANDLE hSub = FindFirstFileA((dir + "\\" + name + "\\*.*").c_str(), &fdSub);
+        if (hSub == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            std::string sub = fdSub.cFileName;
+            if ((fdSub.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && sub != "." && sub != "..")
+                break;
+        } while (FindNextFileA(hSub, &fdSub));
+        FindClose(hSub);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    print_time("searches-" + std::to_string(nSearches), ms_since(liStart));
+}
+
+// TRUE when the step is one of these.
+static bool run_step(const std::vector<std::string>& w)
+{
+    const std::string& s = w[0];
+    if (s == "set-value") step_set_value(w);
+    else if (s == "remove-key-at-exit") {
+        remember_undo();
+        s_keysToRemove.push_back({root_key(arg(w, 1)), arg(w, 2)});
+    }
+    else if (s == "attrib") step_attrib(w);
+    else if (s == "write") step_write(w);
+    else if (s.compare(0, 5, "tree-") == 0 || s.compare(0, 12, "expect-tree") == 0) step_tree(w);
+    else if (s == "expect-list") step_expect_list(w);
+    else if (s == "expect-check") step_expect_check(w);
+    else if (s == "expect-records") step_expect_records(w);
+    else if (s == "expect-record") step_expect_record(w);
+    else if (s == "expect-hotkey") step_expect_hotkey(w);
+    else if (s == "start-timed") {
+        QueryPerformanceCounter(&s_liStart);
+        step_start(w);
+    }
+    else if (s == "time-first-page") step_time_first_page();
+    else if (s == "time-tree-expand") step_time_tree_expand(w);
+    else if (s == "time-searches") step_time_searches(w);
+    else return false;
+    return true;
+}
+
+}  // namespace pages

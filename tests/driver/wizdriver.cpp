@@ -1,0 +1,683 @@
+// wizdriver: uses the real Setup.exe from outside, as a person would, following a step
+// script (one step per line; see README.md). Run under Wine on a display:
+//   wizdriver.exe <script> <path of Setup.exe>
+// It prints each step and exits 0 when every step passed.
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+#include <functional>
+
+static const DWORD STEP_TIMEOUT_MS = 15000;
+
+// The wizard's buttons.
+static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
+    {"back", 0x3023, PSBTN_BACK},
+    {"next", 0x3024, PSBTN_NEXT},
+    {"finish", 0x3025, PSBTN_FINISH},
+    {"cancel", IDCANCEL, PSBTN_CANCEL},
+    {"help", IDHELP, PSBTN_HELP},
+};
+// A message box's buttons, in the order a box shows them.
+static const struct { const char* name; int nID; } s_boxButtons[] = {
+    {"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"abort", IDABORT}, {"retry", IDRETRY},
+    {"ignore", IDIGNORE}, {"cancel", IDCANCEL},
+};
+
+static std::string g_strSetupPath;
+static PROCESS_INFORMATION g_pi;
+static HWND g_hTarget;              // the window whose controls the control steps address
+static bool g_bTargetIsPage = true; // g_hTarget follows the wizard's current page
+static int g_nEvent;                // a clock of what the driver saw and did
+static int g_nLastAnswer;           // when the last box was answered
+static int g_nBroadcasts, g_nBroadcastAt;
+static int g_nLine;
+
+[[noreturn]] static void fail(const std::string& strWhy)
+{
+    printf("FAILED line %d: %s\n", g_nLine, strWhy.c_str());
+    fflush(stdout);
+    if (g_pi.hProcess)
+        TerminateProcess(g_pi.hProcess, 3);
+    exit(1);
+}
+
+// ---- the driver's own window, which records the settings broadcast ----
+
+static LRESULT CALLBACK RecorderProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_WININICHANGE) {
+        ++g_nBroadcasts;
+        g_nBroadcastAt = ++g_nEvent;
+    }
+    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
+}
+
+static void create_recorder()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RecorderProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "WizDriverRecorder";
+    RegisterClassA(&wc);
+    // A top-level window (not message-only), so that HWND_BROADCAST reaches it.
+    CreateWindowA(wc.lpszClassName, "wizdriver", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                  wc.hInstance, nullptr);
+}
+
+static void pump(DWORD ms)
+{
+    DWORD dwEnd = GetTickCount() + ms;
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    } while ((int)(dwEnd - GetTickCount()) > 0);
+}
+
+static void wait_until(const std::function<bool()>& cond, const std::string& strWhat)
+{
+    DWORD dwStart = GetTickCount();
+    while (!cond()) {
+        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
+            fail("timed out waiting for " + strWhat);
+        pump(20);
+    }
+}
+
+// ---- windows of the program ----
+
+static std::string window_text(HWND hWnd)
+{
+    WCHAR wsz[1024];
+    DWORD_PTR cch = 0;
+    if (!SendMessageTimeoutW(hWnd, WM_GETTEXT, 1024, (LPARAM)wsz, SMTO_ABORTIFHUNG, 2000, &cch))
+        cch = 0;
+    wsz[cch < 1024 ? cch : 1023] = 0;
+    char sz[2048];
+    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
+    return sz;
+}
+
+static std::string class_name(HWND hWnd)
+{
+    char sz[64] = "";
+    GetClassNameA(hWnd, sz, sizeof sz);
+    return sz;
+}
+
+static BOOL CALLBACK collect_dialog(HWND h, LPARAM l)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == g_pi.dwProcessId && IsWindowVisible(h) && class_name(h) == "#32770")
+        ((std::vector<HWND>*)l)->push_back(h);
+    return TRUE;
+}
+
+static std::vector<HWND> top_level_dialogs()
+{
+    std::vector<HWND> v;
+    EnumWindows(collect_dialog, (LPARAM)&v);
+    return v;
+}
+
+static std::vector<HWND> children(HWND hParent)
+{
+    std::vector<HWND> v;
+    for (HWND h = GetWindow(hParent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        v.push_back(h);
+    return v;
+}
+
+static HWND current_page(HWND hWizard)
+{
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(hWizard, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
+    return (HWND)r;
+}
+
+static HWND find_wizard()
+{
+    for (HWND h : top_level_dialogs())
+        if (GetDlgItem(h, 0x3024))
+            return h;
+    return nullptr;
+}
+
+// A message box: a dialog of the program holding nothing but static texts, its icon and
+// buttons.
+static bool is_message_box(HWND h)
+{
+    if (h == find_wizard())
+        return false;
+    for (HWND c : children(h)) {
+        std::string cls = class_name(c);
+        if (cls != "Static" && cls != "Button")
+            return false;
+    }
+    return true;
+}
+
+static HWND active_message_box()
+{
+    for (HWND h : top_level_dialogs())
+        if (IsWindowEnabled(h) && is_message_box(h))
+            return h;
+    return nullptr;
+}
+
+static std::string describe_windows()
+{
+    std::string s;
+    for (HWND h : top_level_dialogs()) {
+        s += "\n  [" + window_text(h) + "]" + (IsWindowEnabled(h) ? "" : " (disabled)");
+        for (HWND c : children(h))
+            if (IsWindowVisible(c) && !window_text(c).empty())
+                s += " {" + window_text(c) + "}";
+    }
+    return s.empty() ? "\n  (no window)" : s;
+}
+
+// ---- the message box's icon, recognised by its pixels ----
+// Icon handles are not shared between processes, so the box's icon is compared on the
+// screen with the system's own icons drawn here over the same background.
+
+static std::vector<DWORD> capture(HDC hSource, int x, int y, int cx, int cy)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hMem = CreateCompatibleDC(hSource);
+    HBITMAP hBitmap = CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, cx, cy, hSource, x, y, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + cx * cy);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    for (DWORD& p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+static std::vector<DWORD> render_icon(LPCSTR pszIcon, DWORD dwBackground, int cx, int cy)
+{
+    HDC hScreen = GetDC(nullptr);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, cx, cy);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    HBRUSH hBrush = CreateSolidBrush(RGB(GetBValue(dwBackground), GetGValue(dwBackground),
+                                         GetRValue(dwBackground)));
+    RECT rc = {0, 0, cx, cy};
+    FillRect(hMem, &rc, hBrush);
+    DeleteObject(hBrush);
+    DrawIconEx(hMem, 0, 0, LoadIconA(nullptr, pszIcon), cx, cy, 0, nullptr, DI_NORMAL);
+    std::vector<DWORD> pixels = capture(hMem, 0, 0, cx, cy);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+static std::string box_icon(HWND hBox)
+{
+    HWND hIcon = nullptr;
+    for (HWND c : children(hBox))
+        if (class_name(c) == "Static" && IsWindowVisible(c) &&
+            (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            hIcon = c;
+    if (!hIcon)
+        return "none";
+    RECT rc;
+    GetWindowRect(hIcon, &rc);
+    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    HDC hScreen = GetDC(nullptr);
+    std::vector<DWORD> shot = capture(hScreen, rc.left, rc.top, cx, cy);
+    ReleaseDC(nullptr, hScreen);
+    static const struct { const char* name; LPCSTR id; } icons[] = {
+        {"exclamation", IDI_EXCLAMATION}, {"hand", IDI_HAND}, {"question", IDI_QUESTION},
+        {"asterisk", IDI_ASTERISK}};
+    for (auto& icon : icons)
+        if (render_icon(icon.id, shot[0], cx, cy) == shot)
+            return icon.name;
+    return "unknown";
+}
+
+// ---- steps ----
+
+static std::vector<std::string> split_words(const std::string& line)
+{
+    // Words are separated by blanks; "double quotes" keep blanks in a word.
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i >= line.size())
+            break;
+        std::string word;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                fail("unterminated quote");
+            word = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            size_t end = line.find(' ', i);
+            if (end == std::string::npos)
+                end = line.size();
+            word = line.substr(i, end - i);
+            i = end;
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+static const std::string& arg(const std::vector<std::string>& w, size_t i)
+{
+    if (i >= w.size())
+        fail("step " + w[0] + " needs " + std::to_string(i) + " argument(s)");
+    return w[i];
+}
+
+static std::string expand(const std::string& s)
+{
+    char sz[4096];
+    ExpandEnvironmentStringsA(s.c_str(), sz, sizeof sz);
+    return sz;
+}
+
+static HWND wizard()
+{
+    HWND h = nullptr;
+    wait_until([&] { return (h = find_wizard()) != nullptr; }, "the wizard");
+    return h;
+}
+
+static HWND target()
+{
+    if (g_bTargetIsPage)
+        g_hTarget = current_page(wizard());
+    return g_hTarget;
+}
+
+static HWND control(int nID)
+{
+    HWND h = GetDlgItem(target(), nID);
+    if (!h)
+        fail("no control " + std::to_string(nID) + " in [" + window_text(g_hTarget) + "]");
+    return h;
+}
+
+static int wizard_button(const std::string& name)
+{
+    for (auto& b : s_wizardButtons)
+        if (name == b.name)
+            return b.nID;
+    fail("unknown wizard button " + name);
+}
+
+static void step_start(const std::vector<std::string>& w)
+{
+    std::string strExe = g_strSetupPath;
+    std::string strDir;
+    if (w.size() > 1) {
+        // A copy under another name or in another folder, started from that folder.
+        strExe = expand(w[1]);
+        strDir = strExe.substr(0, strExe.rfind('\\'));
+        CreateDirectoryA(strDir.c_str(), nullptr);
+        if (!CopyFileA(g_strSetupPath.c_str(), strExe.c_str(), FALSE))
+            fail("cannot copy the program to " + strExe);
+    }
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + strExe + "\"";
+    if (!CreateProcessA(strExe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        strDir.empty() ? nullptr : strDir.c_str(), &si, &g_pi))
+        fail("cannot start " + strExe);
+}
+
+static void step_page(const std::vector<std::string>& w)
+{
+    g_bTargetIsPage = true;
+    wait_until([&] {
+        HWND hWizard = find_wizard();
+        HWND hPage = hWizard ? current_page(hWizard) : nullptr;
+        return hPage && IsWindowEnabled(hWizard) && window_text(hPage) == arg(w, 1);
+    }, "page " + arg(w, 1) + describe_windows());
+}
+
+static void step_dialog(const std::vector<std::string>& w)
+{
+    wait_until([&] {
+        for (HWND h : top_level_dialogs())
+            if (IsWindowEnabled(h) && window_text(h) == arg(w, 1)) {
+                g_hTarget = h;
+                return true;
+            }
+        return false;
+    }, "dialog " + arg(w, 1) + describe_windows());
+    g_bTargetIsPage = false;
+}
+
+// expect-buttons next !back -help: "x" shown and enabled, "!x" disabled, "-x" not shown.
+static void step_expect_buttons(const std::vector<std::string>& w)
+{
+    std::string strState;
+    wait_until([&] {
+        HWND hWizard = find_wizard();
+        if (!hWizard)
+            return false;
+        strState.clear();
+        bool bAll = true;
+        for (size_t i = 1; i < w.size(); ++i) {
+            char cMode = (w[i][0] == '!' || w[i][0] == '-') ? w[i][0] : '+';
+            HWND hButton = GetDlgItem(hWizard, wizard_button(cMode == '+' ? w[i] : w[i].substr(1)));
+            bool bShown = hButton && IsWindowVisible(hButton);
+            bool bEnabled = bShown && IsWindowEnabled(hButton);
+            bool bOk = cMode == '+' ? bEnabled : cMode == '!' ? bShown && !bEnabled : !bShown;
+            strState += " " + w[i] + (bOk ? ":ok" : ":wrong");
+            bAll = bAll && bOk;
+        }
+        return bAll;
+    }, "buttons" + strState);
+}
+
+static void step_press(const std::vector<std::string>& w)
+{
+    int nID = wizard_button(arg(w, 1));
+    HWND hWizard = wizard();
+    wait_until([&] {
+        HWND hButton = GetDlgItem(hWizard, nID);
+        return IsWindowEnabled(hWizard) && hButton && IsWindowVisible(hButton) &&
+               IsWindowEnabled(hButton);
+    }, "button " + w[1] + " enabled");
+    for (auto& b : s_wizardButtons)
+        if (b.nID == nID)
+            PostMessageA(hWizard, PSM_PRESSBUTTON, b.nPress, 0);
+}
+
+static void step_key_escape()
+{
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof gti;
+    GetGUIThreadInfo(g_pi.dwThreadId, &gti);
+    HWND hFocus = gti.hwndFocus ? gti.hwndFocus : target();
+    PostMessageA(hFocus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PostMessageA(hFocus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
+// box <caption> <text> <buttons, comma-separated> <icon>
+static void step_box(const std::vector<std::string>& w)
+{
+    HWND hBox = nullptr;
+    wait_until([&] { return (hBox = active_message_box()) != nullptr; },
+               "a message box" + describe_windows());
+    pump(300);  // let it paint before its icon is read
+    if (g_nBroadcasts)
+        fail("the settings broadcast came before this box closed");
+    std::string strCaption = window_text(hBox), strText, strButtons;
+    for (HWND c : children(hBox))
+        if (class_name(c) == "Static" && IsWindowVisible(c) && !window_text(c).empty())
+            strText = window_text(c);
+    for (auto& b : s_boxButtons) {
+        HWND hButton = GetDlgItem(hBox, b.nID);
+        if (hButton && IsWindowVisible(hButton))
+            strButtons += std::string(strButtons.empty() ? "" : ",") + b.name;
+    }
+    std::string strIcon = box_icon(hBox);
+    std::string strSeen = "[" + strCaption + "] \"" + strText + "\" " + strButtons + " " + strIcon;
+    printf("    box %s\n", strSeen.c_str());
+    if (strCaption != arg(w, 1) || strText != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
+        fail("unexpected box " + strSeen);
+}
+
+static void step_answer(const std::vector<std::string>& w)
+{
+    HWND hBox = active_message_box();
+    if (!hBox)
+        fail("no message box to answer");
+    for (auto& b : s_boxButtons)
+        if (arg(w, 1) == b.name) {
+            HWND hButton = GetDlgItem(hBox, b.nID);
+            if (!hButton)
+                fail("the box has no button " + w[1]);
+            g_nLastAnswer = ++g_nEvent;
+            PostMessageA(hButton, BM_CLICK, 0, 0);
+            wait_until([&] { return !IsWindow(hBox); }, "the box to close");
+            return;
+        }
+    fail("unknown box button " + w[1]);
+}
+
+static void step_exit()
+{
+    DWORD dwStart = GetTickCount();
+    while (WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT) {
+        if (active_message_box())
+            fail("the program shows a box instead of ending:" + describe_windows());
+        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
+            fail("the program did not end:" + describe_windows());
+        pump(20);
+    }
+    pump(100);
+}
+
+static void step_expect_broadcast()
+{
+    if (g_nBroadcasts != 1)
+        fail("settings broadcasts received: " + std::to_string(g_nBroadcasts));
+    if (g_nBroadcastAt < g_nLastAnswer)
+        fail("the broadcast came before the last box was answered");
+}
+
+static void step_text(const std::vector<std::string>& w)
+{
+    std::string s = expand(arg(w, 2));
+    std::wstring ws(s.size() + 1, L'\0');
+    ws.resize(MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &ws[0], (int)ws.size()));
+    SendMessageW(control(atoi(arg(w, 1).c_str())), WM_SETTEXT, 0, (LPARAM)ws.c_str());
+}
+
+static void step_expect_text(const std::vector<std::string>& w)
+{
+    std::string strWant = expand(arg(w, 2)), strHave;
+    HWND h = control(atoi(arg(w, 1).c_str()));
+    wait_until([&] { return (strHave = window_text(h)) == strWant; },
+               "control " + w[1] + " to read \"" + strWant + "\" (it reads \"" + strHave + "\")");
+}
+
+static void step_click(const std::vector<std::string>& w)
+{
+    HWND h = control(atoi(arg(w, 1).c_str()));
+    wait_until([&] { return IsWindowEnabled(GetAncestor(h, GA_ROOT)) != 0; }, "the window to take input");
+    PostMessageA(h, BM_CLICK, 0, 0);
+}
+
+static void step_check(const std::vector<std::string>& w)
+{
+    HWND h = control(atoi(arg(w, 1).c_str()));
+    LRESULT lWant = arg(w, 2) == "on" ? BST_CHECKED : BST_UNCHECKED;
+    if (SendMessageA(h, BM_GETCHECK, 0, 0) != lWant)
+        PostMessageA(h, BM_CLICK, 0, 0);
+    wait_until([&] { return SendMessageA(h, BM_GETCHECK, 0, 0) == lWant; }, "check box " + w[1]);
+}
+
+// select <list id> <item>: selects the item as a click would, with its notification.
+static void step_select(const std::vector<std::string>& w)
+{
+    int nID = atoi(arg(w, 1).c_str());
+    HWND h = control(nID);
+    WCHAR wsz[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, arg(w, 2).c_str(), -1, wsz, MAX_PATH);
+    LRESULT lIndex = SendMessageW(h, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)wsz);
+    if (lIndex == LB_ERR)
+        fail("no item " + w[2] + " in list " + w[1]);
+    SendMessageW(h, LB_SETCURSEL, lIndex, 0);
+    PostMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(nID, LBN_SELCHANGE), (LPARAM)h);
+}
+
+static void step_expect_path(const std::vector<std::string>& w, bool bExists)
+{
+    std::string strPath = expand(arg(w, 1));
+    if ((GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES) != bExists)
+        fail(strPath + (bExists ? " is missing" : " exists"));
+}
+
+static HKEY root_key(const std::string& s)
+{
+    if (s == "HKLM")
+        return HKEY_LOCAL_MACHINE;
+    if (s == "HKCU")
+        return HKEY_CURRENT_USER;
+    fail("unknown registry root " + s);
+}
+
+static void step_expect_key(const std::vector<std::string>& w, bool bExists)
+{
+    HKEY hKey;
+    bool bOpened = RegOpenKeyExA(root_key(arg(w, 1)), arg(w, 2).c_str(), 0, KEY_READ, &hKey) == ERROR_SUCCESS;
+    if (bOpened)
+        RegCloseKey(hKey);
+    if (bOpened != bExists)
+        fail(w[1] + "\\" + w[2] + (bExists ? " is missing" : " exists"));
+}
+
+static void remove_tree(const std::string& strPath)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((strPath + "\\*").c_str(), &fd);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string strChild = strPath + "\\" + name;
+            SetFileAttributesA(strChild.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(strChild);
+            else
+                DeleteFileA(strChild.c_str());
+        } while (FindNextFileA(hFind, &fd));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(strPath.c_str());
+    DeleteFileA(strPath.c_str());
+}
+
+static void run_script(const std::string& strPath);
+
+// run <program> [arguments]: runs a helper program to its end.
+static void step_run(const std::vector<std::string>& w)
+{
+    std::string cmd;
+    for (size_t i = 1; i < w.size(); ++i)
+        cmd += "\"" + expand(w[i]) + "\" ";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(expand(arg(w, 1)).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+        fail("cannot run " + w[1]);
+    WaitForSingleObject(pi.hProcess, STEP_TIMEOUT_MS);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+static void step_remove_key(const std::vector<std::string>& w)
+{
+    RegDeleteKeyA(root_key(arg(w, 1)), arg(w, 2).c_str());
+}
+
+static std::string g_strScriptDir;
+
+static void run_step(const std::vector<std::string>& w)
+{
+    const std::string& s = w[0];
+    if (s == "start") step_start(w);
+    else if (s == "page") step_page(w);
+    else if (s == "dialog") step_dialog(w);
+    else if (s == "expect-buttons") step_expect_buttons(w);
+    else if (s == "press") step_press(w);
+    else if (s == "key" && arg(w, 1) == "escape") step_key_escape();
+    else if (s == "close") PostMessageA(wizard(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (s == "box") step_box(w);
+    else if (s == "answer") step_answer(w);
+    else if (s == "exit") step_exit();
+    else if (s == "expect-broadcast") step_expect_broadcast();
+    else if (s == "text") step_text(w);
+    else if (s == "expect-text") step_expect_text(w);
+    else if (s == "click") step_click(w);
+    else if (s == "check") step_check(w);
+    else if (s == "select") step_select(w);
+    else if (s == "expect-exists") step_expect_path(w, true);
+    else if (s == "expect-missing") step_expect_path(w, false);
+    else if (s == "expect-key") step_expect_key(w, true);
+    else if (s == "expect-no-key") step_expect_key(w, false);
+    else if (s == "remove") remove_tree(expand(arg(w, 1)));
+    else if (s == "copy") {
+        if (!CopyFileA(expand(arg(w, 1)).c_str(), expand(arg(w, 2)).c_str(), FALSE))
+            fail("cannot copy " + w[1]);
+    } else if (s == "mkdir") CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr);
+    else if (s == "run") step_run(w);
+    else if (s == "remove-key") step_remove_key(w);
+    else if (s == "include") {
+        int nLine = g_nLine;
+        run_script(g_strScriptDir + "\\" + arg(w, 1));
+        g_nLine = nLine;
+    }
+    else fail("unknown step " + s);
+}
+
+static void run_script(const std::string& strPath)
+{
+    FILE* f = fopen(strPath.c_str(), "r");
+    if (!f)
+        fail("cannot open " + strPath);
+    g_nLine = 0;
+    char szLine[1024];
+    while (fgets(szLine, sizeof szLine, f)) {
+        ++g_nLine;
+        std::string line = szLine;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        std::vector<std::string> words = split_words(line);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        printf("  %s\n", line.c_str());
+        fflush(stdout);
+        run_step(words);
+    }
+    fclose(f);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        printf("usage: wizdriver <script> <Setup.exe> [<folder of included scripts>]\n");
+        return 2;
+    }
+    g_strSetupPath = argv[2];
+    std::string strScript = argv[1];
+    g_strScriptDir = argc > 3 ? argv[3] : strScript.substr(0, strScript.rfind('\\'));
+    create_recorder();
+    run_script(strScript);
+    if (g_pi.hProcess && WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT)
+        fail("the script ended with the program still running");
+    printf("all steps passed\n");
+    return 0;
+}
