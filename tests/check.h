@@ -37,6 +37,19 @@ inline const char* scratch()
     }
     return sz;
 }
+// A Windows path from the environment, or exit when the runner did not set it.
+inline const char* env_path(const char* name)
+{
+    static char sz[MAX_PATH];
+    if (!GetEnvironmentVariableA(name, sz, MAX_PATH)) {
+        printf("%s is not set\n", name);
+        exit(2);
+    }
+    for (char* p = sz; *p; ++p)
+        if (*p == '/')
+            *p = '\\';
+    return sz;
+}
 }  // namespace check
 
 #define CHECK(expr) check::record((expr) ? true : false, #expr, __FILE__, __LINE__)

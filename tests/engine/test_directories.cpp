@@ -41,6 +41,7 @@ static void test_is_directory()
         {"trailing backslash", join(dir, "Plain") + "\\", FALSE},
         {"wildcard * matching a directory", join(dir, "Pl*"), FALSE},
         {"wildcard ? matching a directory", join(dir, "Pla?n"), FALSE},
+        {"read-only directory", join(check::env_path("READONLY_DIRS"), "directories"), FALSE},
         {"drive root", "C:\\", FALSE},
         {"empty path", "", FALSE},
     };

@@ -49,7 +49,8 @@ static void test_stops_before_payload()
 
     struct { const char* name; std::string installDir; bool haveLog; } cases[] = {
         // It does not count as a directory, yet the (empty) log still lands in it.
-        {"existing directory with a further attribute", join(dir, "Odd"), true},
+        {"existing hidden directory", join(dir, "Odd"), true},
+        {"existing read-only directory", join(check::env_path("READONLY_DIRS"), "installation"), true},
         {"below a file", join(dir, "file.txt\\Sub"), false},
         {"invalid character", join(dir, "bad<name"), false},
         {"a last level that cannot be created", join(dir, "New\\bad<name"), false},
