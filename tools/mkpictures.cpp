@@ -1,7 +1,7 @@
 // mkpictures: renders the setup program's pictures from the text sources in
 // res/pictures into the three files the resource script embeds:
 //   drives.bmp  the directory tree's five 16x15 pictures side by side (80x15)
-//   side.bmp    the 117x240 picture at the left of every wizard page
+//   side.bmp    the 117x240 picture at the left of every wizard page, BI_RLE4-compressed
 //   setup.ico   the program's icon, a 32x32 and a 16x16 image
 // All three are 16-colour (4 bits per pixel) and byte-identical on every run.
 //
@@ -294,15 +294,18 @@ constexpr uint32_t kPaletteSize = kColours * 4;
 
 uint32_t RowBytes(int width, int bitsPerPixel) { return uint32_t((width * bitsPerPixel + 31) / 32 * 4); }
 
+enum Compression : uint32_t { kUncompressed = 0 /* BI_RGB */, kRunLength4 = 2 /* BI_RLE4 */ };
+
 // BITMAPINFOHEADER; an icon image states twice its height (colour bits, then mask).
-void WriteInfoHeader(ByteWriter& out, int width, int headerHeight, uint32_t imageBytes)
+void WriteInfoHeader(ByteWriter& out, int width, int headerHeight, uint32_t imageBytes,
+                     Compression compression = kUncompressed)
 {
     out.U32(kInfoHeaderSize);
     out.U32(uint32_t(width));
     out.U32(uint32_t(headerHeight));
     out.U16(1);           // planes
     out.U16(4);           // bits per pixel
-    out.U32(0);           // BI_RGB
+    out.U32(compression);
     out.U32(imageBytes);
     out.U32(0);           // pixels per metre, x
     out.U32(0);           // pixels per metre, y
@@ -336,6 +339,91 @@ void WritePixels(ByteWriter& out, const Image& image, int seeThrough)
     }
 }
 
+// ---- BI_RLE4 ----
+// A row is a sequence of pieces: an encoded run (count, then a byte whose two nibbles the
+// pixels take in turn, so a two-colour dither is one run) or an absolute run (0, count, the
+// pixels two to a byte, padded to a 16-bit boundary). Each row ends with end-of-line, the
+// bitmap with end-of-bitmap.
+
+constexpr int kMaxRunPixels = 255;
+constexpr int kMinAbsolutePixels = 3;  // counts 0..2 after a 0 byte are the escapes
+
+constexpr int kEncodedRunBytes = 2;
+int AbsoluteRunBytes(int pixels) { return 2 + (pixels + 3) / 4 * 2; }
+
+// Pixels from <start> that repeat the pair of colours at <start> and <start> + 1.
+int PairRunLength(const std::vector<uint8_t>& row, int start)
+{
+    int length = 1;
+    while (start + length < int(row.size()) && length < kMaxRunPixels &&
+           (length < 2 || row[start + length] == row[start + length - 2]))
+        ++length;
+    return length;
+}
+
+struct Piece {
+    bool absolute;
+    int pixels;
+};
+
+// The shortest split of a row into pieces: for each position, the fewest bytes that
+// encode the rest of the row. Ties go to the longest encoded run, so the result is fixed.
+std::vector<Piece> ShortestPieces(const std::vector<uint8_t>& row)
+{
+    int width = int(row.size());
+    std::vector<int> bytes(static_cast<size_t>(width) + 1, 0);
+    std::vector<Piece> best(static_cast<size_t>(width));
+    for (int x = width - 1; x >= 0; --x) {
+        bytes[x] = -1;
+        auto consider = [&](bool absolute, int pixels, int cost) {
+            int total = cost + bytes[x + pixels];
+            if (bytes[x] < 0 || total < bytes[x]) bytes[x] = total, best[x] = {absolute, pixels};
+        };
+        for (int pixels = PairRunLength(row, x); pixels >= 1; --pixels) consider(false, pixels, kEncodedRunBytes);
+        for (int pixels = kMinAbsolutePixels; pixels <= kMaxRunPixels && x + pixels <= width; ++pixels)
+            consider(true, pixels, AbsoluteRunBytes(pixels));
+    }
+    std::vector<Piece> pieces;
+    for (int x = 0; x < width; x += best[x].pixels) pieces.push_back(best[x]);
+    return pieces;
+}
+
+void WriteRunLengthRow(ByteWriter& out, const std::vector<uint8_t>& row)
+{
+    int x = 0;
+    for (const Piece& piece : ShortestPieces(row)) {
+        if (piece.absolute) {
+            out.U8(0);
+            out.U8(unsigned(piece.pixels));
+            int bytes = AbsoluteRunBytes(piece.pixels) - 2;
+            for (int i = 0; i < bytes; ++i) {
+                int first = 2 * i, second = 2 * i + 1;
+                unsigned high = first < piece.pixels ? row[x + first] : 0;
+                unsigned low = second < piece.pixels ? row[x + second] : 0;
+                out.U8(high << 4 | low);
+            }
+        } else {
+            out.U8(unsigned(piece.pixels));
+            out.U8(unsigned(row[x]) << 4 | (piece.pixels > 1 ? row[x + 1] : row[x]));
+        }
+        x += piece.pixels;
+    }
+    out.U16(0x0000);  // end of line
+}
+
+// The pixels as BI_RLE4, bottom row first (a compressed DIB cannot be top-down).
+std::vector<uint8_t> RunLengthPixels(const Image& image)
+{
+    ByteWriter out;
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(image.pixels.begin() + ptrdiff_t(y) * image.width,
+                                 image.pixels.begin() + ptrdiff_t(y + 1) * image.width);
+        WriteRunLengthRow(out, row);
+    }
+    out.U8(0), out.U8(1);  // end of bitmap
+    return out.Bytes();
+}
+
 // 1-bit AND mask, bottom row first: 1 where the screen shows through.
 void WriteMask(ByteWriter& out, const Image& image, int seeThrough)
 {
@@ -348,18 +436,23 @@ void WriteMask(ByteWriter& out, const Image& image, int seeThrough)
     }
 }
 
-void WriteBmp(const std::string& path, const Image& image, const Palette& palette)
+void WriteBmp(const std::string& path, const Image& image, const Palette& palette, Compression compression)
 {
-    uint32_t imageBytes = RowBytes(image.width, 4) * uint32_t(image.height);
+    ByteWriter pixels;
+    if (compression == kRunLength4)
+        for (uint8_t b : RunLengthPixels(image)) pixels.U8(b);
+    else
+        WritePixels(pixels, image, -1);
+    uint32_t imageBytes = uint32_t(pixels.Bytes().size());
     uint32_t bitsOffset = 14 + kInfoHeaderSize + kPaletteSize;
     ByteWriter out;
     out.U16(0x4D42);  // "BM"
     out.U32(bitsOffset + imageBytes);
     out.U32(0);       // reserved
     out.U32(bitsOffset);
-    WriteInfoHeader(out, image.width, image.height, imageBytes);
+    WriteInfoHeader(out, image.width, image.height, imageBytes, compression);
     WritePalette(out, palette);
-    WritePixels(out, image, -1);
+    for (uint8_t b : pixels.Bytes()) out.U8(b);
     out.SaveAs(path);
 }
 
@@ -451,8 +544,9 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(outdir, error);
     if (error) Fail(outdir, error.message());
-    WriteBmp(outdir + "/drives.bmp", strip, palette);
-    WriteBmp(outdir + "/side.bmp", side, palette);
+    WriteBmp(outdir + "/drives.bmp", strip, palette, kUncompressed);
+    // The side picture is runs and two-colour dithers, which BI_RLE4 stores in a fraction.
+    WriteBmp(outdir + "/side.bmp", side, palette, kRunLength4);
     WriteIco(outdir + "/setup.ico", icon, palette);
     return 0;
 }
