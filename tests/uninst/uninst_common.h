@@ -83,37 +83,68 @@ inline std::string lower(std::string s)
     return s;
 }
 
-// The files and folders the system is to delete at its next start: the names of the entries
-// of that list (pairs of name and new name) whose new name is empty.
-inline std::vector<std::string> pending_deletions()
+// The system's list of renames to carry out at its next start: pairs of NT path and new
+// name, an empty new name meaning a deletion.
+struct PendingRename
 {
-    std::vector<std::string> names;
-    static char buf[1 << 20];
-    DWORD cb = sizeof buf;
+    std::string name, target;
+};
+
+const char SESSION_MANAGER_KEY[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char PENDING_RENAMES_VALUE[] = "PendingFileRenameOperations";
+
+inline std::vector<PendingRename> read_pending_renames()
+{
+    std::vector<PendingRename> renames;
+    std::vector<char> buf(1 << 20);
+    DWORD cb = (DWORD)buf.size();
     HKEY h;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &h))
-        return names;
-    LONG r = RegQueryValueExA(h, "PendingFileRenameOperations", nullptr, nullptr, (BYTE*)buf, &cb);
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SESSION_MANAGER_KEY, 0, KEY_READ, &h))
+        return renames;
+    LONG r = RegQueryValueExA(h, PENDING_RENAMES_VALUE, nullptr, nullptr, (BYTE*)buf.data(), &cb);
     RegCloseKey(h);
-    if (r)
-        return names;
-    const char* p = buf;
-    const char* end = buf + cb;
+    const char* p = buf.data();
+    const char* end = p + (r ? 0 : cb);
     while (p < end && *p) {
-        std::string name = p;
-        p += name.size() + 1;
-        std::string target = p < end ? p : "";
-        p += target.size() + 1;
-        if (!name.compare(0, 4, "\\??\\"))
-            name = name.substr(4);
-        if (target.empty())
-            names.push_back(lower(name));
+        PendingRename rename;
+        rename.name = p;
+        p += rename.name.size() + 1;
+        if (p < end)
+            rename.target = p;
+        p += rename.target.size() + 1;
+        renames.push_back(rename);
     }
-    return names;
+    return renames;
+}
+
+inline void write_pending_renames(const std::vector<PendingRename>& renames)
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SESSION_MANAGER_KEY, 0, KEY_SET_VALUE, &h))
+        return;
+    std::string data;
+    for (const PendingRename& r : renames)
+        data += r.name + '\0' + r.target + '\0';
+    if (renames.empty())
+        RegDeleteValueA(h, PENDING_RENAMES_VALUE);
+    else
+        RegSetValueExA(h, PENDING_RENAMES_VALUE, 0, REG_MULTI_SZ, (const BYTE*)data.data(), (DWORD)data.size() + 1);
+    RegCloseKey(h);
+}
+
+// Where the deletion of `path` stands in the list, or -1.
+inline int pending_deletion(const std::vector<PendingRename>& renames, const std::string& path)
+{
+    for (size_t i = 0; i < renames.size(); ++i) {
+        if (renames[i].target.empty() && lower(renames[i].name) == lower("\\??\\" + path))
+            return (int)i;
+    }
+    return -1;
 }
 
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
-// private temporary folder, and left itself and that folder to the next start. Cleans it up.
+// private temporary folder, and left itself, then that folder, to the next start. Removes
+// both, and their entries, so that the shared prefix does not collect them.
 inline void check_finishing_copy(const std::string& tmp)
 {
     std::vector<std::string> folders = list_dir(tmp);
@@ -123,13 +154,16 @@ inline void check_finishing_copy(const std::string& tmp)
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
     CHECK(list_dir(folder) == std::vector<std::string>{"UnInst.exe"});
-    std::vector<std::string> pending = pending_deletions();
-    auto at = [&](const std::string& path) {
-        return std::find(pending.begin(), pending.end(), lower(path)) - pending.begin();
-    };
-    CHECK(at(copy) < (long)pending.size());
-    CHECK(at(folder) < (long)pending.size());
-    CHECK(at(copy) < at(folder));
+
+    std::vector<PendingRename> renames = read_pending_renames();
+    int nCopy = pending_deletion(renames, copy);
+    int nFolder = pending_deletion(renames, folder);
+    CHECK(nCopy >= 0 && nFolder > nCopy);
+    if (nCopy >= 0 && nFolder > nCopy) {
+        renames.erase(renames.begin() + nFolder);
+        renames.erase(renames.begin() + nCopy);
+        write_pending_renames(renames);
+    }
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
 }
