@@ -18,10 +18,10 @@ static const char s_szLogName[] = "UnInst.dat";
 // and whatever the original still holds is reported as left in place.
 static const DWORD ORIGINAL_EXIT_TIMEOUT_MS = 30000;
 
-// The finishing copy runs from the temporary folder, where anyone may have put a DLL: every
-// DLL loaded after start-up comes from the system directory only. (SetDefaultDllDirectories
-// is missing from systems without the 2011 loader update; the current directory at least
-// leaves the search there.) The static imports are all known DLLs.
+// Neither the installation folder nor the temporary folder that the finishing copy runs from
+// is trusted to hold DLLs: every DLL loaded after start-up comes from the system directory.
+// (SetDefaultDllDirectories is missing from systems without the 2011 loader update; the
+// current directory at least leaves the search there.) The static imports are known DLLs.
 static void RestrictDllSearch()
 {
     typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
