@@ -427,7 +427,6 @@ static void step_box(const std::vector<std::string>& w)
     HWND hBox = nullptr;
     wait_until([&] { return (hBox = active_message_box()) != nullptr; },
                "a message box" + describe_windows());
-    pump(300);  // let it paint before its icon is read
     if (g_nBroadcasts)
         fail("the settings broadcast came before this box closed");
     std::string strCaption = window_text(hBox), strText, strButtons;
@@ -439,7 +438,9 @@ static void step_box(const std::vector<std::string>& w)
         if (hButton && IsWindowVisible(hButton))
             strButtons += std::string(strButtons.empty() ? "" : ",") + b.name;
     }
-    std::string strIcon = box_icon(hBox);
+    // The icon reads as unknown until the box has been painted.
+    std::string strIcon;
+    wait_until([&] { return (strIcon = box_icon(hBox)) != "unknown"; }, "the box's icon");
     std::string strSeen = "[" + strCaption + "] \"" + strText + "\" " + strButtons + " " + strIcon;
     printf("    box %s\n", strSeen.c_str());
     if (strCaption != arg(w, 1) || strText != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
