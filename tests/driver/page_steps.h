@@ -2,7 +2,7 @@
 // wizdriver.cpp after its own helpers (fail, expand, arg, control, target, wait_until).
 //
 // Fixtures (undone when the driver ends, whether the script passed or not):
-//   set-value <HKLM|HKCU> <key> <name> <text>   a REG_SZ value; the old one comes back
+//   set-value <HKLM|HKCU> <key> <name> <text>   a REG_SZ value; the old one (text) comes back
 //   remove-key-at-exit <HKLM|HKCU> <key>         the key goes when the driver ends
 //   attrib <path> <hidden|system|normal>         a folder's attributes besides the directory bit
 //   write <path>                                 an empty file
@@ -43,6 +43,7 @@ struct SavedValue
     HKEY hRoot;
     std::string key, name;
     bool existed;
+    DWORD dwType;
     std::string data;
 };
 
@@ -57,7 +58,7 @@ static void undo_fixtures()
                             nullptr) != ERROR_SUCCESS)
             continue;
         if (it->existed)
-            RegSetValueExA(hKey, it->name.c_str(), 0, REG_SZ, (const BYTE*)it->data.c_str(),
+            RegSetValueExA(hKey, it->name.c_str(), 0, it->dwType, (const BYTE*)it->data.c_str(),
                            (DWORD)it->data.size() + 1);
         else
             RegDeleteValueA(hKey, it->name.c_str());
@@ -81,15 +82,14 @@ static void remember_undo()
 static void step_set_value(const std::vector<std::string>& w)
 {
     HKEY hRoot = root_key(arg(w, 1));
-    SavedValue saved = {hRoot, arg(w, 2), arg(w, 3), false, ""};
+    SavedValue saved = {hRoot, arg(w, 2), arg(w, 3), false, REG_SZ, ""};
     HKEY hKey;
     if (RegCreateKeyExA(hRoot, saved.key.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                         &hKey, nullptr) != ERROR_SUCCESS)
         fail("cannot open " + w[1] + "\\" + w[2]);
     char sz[1024];
     DWORD cb = sizeof sz - 1;
-    DWORD dwType;
-    if (RegQueryValueExA(hKey, saved.name.c_str(), nullptr, &dwType, (BYTE*)sz, &cb) == ERROR_SUCCESS) {
+    if (RegQueryValueExA(hKey, saved.name.c_str(), nullptr, &saved.dwType, (BYTE*)sz, &cb) == ERROR_SUCCESS) {
         sz[cb] = 0;
         saved.existed = true;
         saved.data = sz;
@@ -503,7 +503,7 @@ static bool run_step(const std::vector<std::string>& w)
     }
     else if (s == "attrib") step_attrib(w);
     else if (s == "write") step_write(w);
-    else if (s.compare(0, 5, "tree-") == 0 || s.compare(0, 12, "expect-tree") == 0) step_tree(w);
+    else if (s.rfind("tree-", 0) == 0 || s.rfind("expect-tree", 0) == 0) step_tree(w);
     else if (s == "expect-list") step_expect_list(w);
     else if (s == "expect-check") step_expect_check(w);
     else if (s == "expect-records") step_expect_records(w);

@@ -604,6 +604,9 @@ static void step_remove_key(const std::vector<std::string>& w)
     RegDeleteKeyA(root_key(arg(w, 1)), arg(w, 2).c_str());
 }
 
+// The pages' own steps: the browser's tree, fixtures, the log, timing (see the header).
+#include "page_steps.h"
+
 static std::string g_strScriptDir;
 
 static void run_step(const std::vector<std::string>& w)
@@ -641,6 +644,7 @@ static void run_step(const std::vector<std::string>& w)
         run_script(g_strScriptDir + "\\" + arg(w, 1));
         g_nLine = nLine;
     }
+    else if (pages::run_step(w)) {}
     else fail("unknown step " + s);
 }
 
