@@ -5,6 +5,8 @@ static CommonControls s_commonControls;
 static BOOL s_bTried = FALSE;
 static BOOL s_bLoaded = FALSE;
 
+// Stores the entry point into *ppfn, a pointer of its own type (copied, since a cast
+// between function pointer types is what the compiler warns about).
 static BOOL ComCtlGetProc(HMODULE hModule, const char* pszName, void* ppfn)
 {
     FARPROC pfn = GetProcAddress(hModule, pszName);
