@@ -28,6 +28,11 @@
 //   time-searches <directory>      the directory searches that expanding it takes: one
 //                                  listing, then for each subfolder a search that stops at
 //                                  its first subfolder
+// The demonstration (scripts/demo.sh):
+//   screenshot <name>              prints "screenshot <name>" and waits until the script has
+//                                  saved %SCREENS%\<name>.png
+//   print-log <UnInst.dat>         prints each record: what the installation made
+//   remove-logged <UnInst.dat>     removes what the records name, last first, and the log
 #pragma once
 #include <objbase.h>
 #include <shlobj.h>
@@ -492,6 +497,43 @@ static void step_time_searches(const std::vector<std::string>& w)
     print_time("searches-" + std::to_string(nSearches), ms_since(liStart));
 }
 
+// ---- the demonstration ----
+
+static void step_screenshot(const std::vector<std::string>& w)
+{
+    std::string png = expand("%SCREENS%\\" + arg(w, 1) + ".png");
+    DeleteFileA(png.c_str());
+    pump(300);  // let the windows paint
+    printf("screenshot %s\n", w[1].c_str());
+    fflush(stdout);
+    wait_until([&] { return GetFileAttributesA(png.c_str()) != INVALID_FILE_ATTRIBUTES; },
+               "the screenshot " + png);
+}
+
+static const char* const s_kindNames[] = {"", "directory", "file", "registry key", "shortcut"};
+
+static void step_print_log(const std::vector<std::string>& w)
+{
+    for (const LogRecord& r : read_log(expand(arg(w, 1))))
+        printf("installed %-12s %s\n", r.nKind < 5 ? s_kindNames[r.nKind] : "?", r.text.c_str());
+    fflush(stdout);
+}
+
+static void step_remove_logged(const std::vector<std::string>& w)
+{
+    std::string path = expand(arg(w, 1));
+    std::vector<LogRecord> records = read_log(path);
+    DeleteFileA(path.c_str());
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (it->nKind == 1)
+            RemoveDirectoryA(it->text.c_str());
+        else if (it->nKind == 3)
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, it->text.c_str());
+        else
+            DeleteFileA(it->text.c_str());
+    }
+}
+
 // TRUE when the step is one of these.
 static bool run_step(const std::vector<std::string>& w)
 {
@@ -516,6 +558,9 @@ static bool run_step(const std::vector<std::string>& w)
     else if (s == "time-first-page") step_time_first_page();
     else if (s == "time-tree-expand") step_time_tree_expand(w);
     else if (s == "time-searches") step_time_searches(w);
+    else if (s == "screenshot") step_screenshot(w);
+    else if (s == "print-log") step_print_log(w);
+    else if (s == "remove-logged") step_remove_logged(w);
     else return false;
     return true;
 }
