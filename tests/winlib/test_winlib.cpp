@@ -304,6 +304,15 @@ static void test_dialog()
     CHECK_EQ(cancelled.DoModal(), (INT_PTR)IDCANCEL);
 }
 
+static void test_cannot_open()
+{
+    CPropertySheet empty("No pages");
+    empty.SetWizardMode();
+    CHECK_EQ(empty.DoModal(), (INT_PTR)-1);
+    CDialog missing(9999);
+    CHECK_EQ(missing.DoModal(), (INT_PTR)-1);
+}
+
 static void test_runtime_classes()
 {
     CTestSheet sheet;
@@ -322,6 +331,7 @@ int main()
     test_data_exchange_on_activation();
     test_message_map_command();
     test_dialog();
+    test_cannot_open();
     test_runtime_classes();
     return check_summary();
 }
