@@ -1,16 +1,5 @@
 #include "Lz32.h"
-
-static const char s_szLz32Name[] = "\\lz32.dll";
-
-static HMODULE Lz32LoadFromSystemDirectory()
-{
-    char szPath[MAX_PATH];
-    UINT cch = GetSystemDirectoryA(szPath, MAX_PATH);
-    if (cch == 0 || cch + sizeof s_szLz32Name > MAX_PATH)
-        return NULL;
-    lstrcpyA(szPath + cch, s_szLz32Name);
-    return LoadLibraryA(szPath);
-}
+#include "SystemLibrary.h"
 
 const Lz32Api* GetLz32Api()
 {
@@ -18,7 +7,7 @@ const Lz32Api* GetLz32Api()
     static BOOL s_bLoaded = FALSE;
     if (s_bLoaded)
         return &s_api;
-    HMODULE hLz32 = Lz32LoadFromSystemDirectory();
+    HMODULE hLz32 = AfxLoadSystemLibrary("lz32.dll");
     if (hLz32 == NULL)
         return NULL;
     s_api.pfnLZOpenFileA = (INT(WINAPI*)(LPSTR, LPOFSTRUCT, WORD))(void*)GetProcAddress(hLz32, "LZOpenFileA");
