@@ -3,6 +3,7 @@
 //
 // Fixtures (undone when the driver ends, whether the script passed or not):
 //   set-value <HKLM|HKCU> <key> <name> <text>   a REG_SZ value; the old one (text) comes back
+//   remove-value <HKLM|HKCU> <key> <name>        no such value; the old one comes back
 //   remove-key-at-exit <HKLM|HKCU> <key>         the key goes when the driver ends
 //   attrib <path> <hidden|system|normal>         a folder's attributes besides the directory bit
 //   write <path>                                 an empty file
@@ -17,6 +18,7 @@
 //   expect-tree-selection <path|none>
 // Lists, check boxes, the uninstall log and the shortcuts:
 //   expect-list <id> <a,b,...>     the list box's items in order ("-": none)
+//   select-none <id>               no item selected, and the page told of a selection change
 //   expect-check <id> <on|off>
 //   expect-records <UnInst.dat> <n>
 //   expect-record <UnInst.dat> <index from 1> <kind> <text>
@@ -84,7 +86,8 @@ static void remember_undo()
     }
 }
 
-static void step_set_value(const std::vector<std::string>& w)
+// Remembers the value for undo_fixtures and returns its key, opened for writing.
+static HKEY save_value(const std::vector<std::string>& w)
 {
     HKEY hRoot = root_key(arg(w, 1));
     SavedValue saved = {hRoot, arg(w, 2), arg(w, 3), false, REG_SZ, ""};
@@ -101,12 +104,25 @@ static void step_set_value(const std::vector<std::string>& w)
     }
     remember_undo();
     s_savedValues.push_back(saved);
+    return hKey;
+}
+
+static void step_set_value(const std::vector<std::string>& w)
+{
+    HKEY hKey = save_value(w);
     std::string data = expand(arg(w, 4));
-    LONG lResult = RegSetValueExA(hKey, saved.name.c_str(), 0, REG_SZ, (const BYTE*)data.c_str(),
+    LONG lResult = RegSetValueExA(hKey, w[3].c_str(), 0, REG_SZ, (const BYTE*)data.c_str(),
                                   (DWORD)data.size() + 1);
     RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS)
         fail("cannot set " + w[3]);
+}
+
+static void step_remove_value(const std::vector<std::string>& w)
+{
+    HKEY hKey = save_value(w);
+    RegDeleteValueA(hKey, w[3].c_str());
+    RegCloseKey(hKey);
 }
 
 static void step_attrib(const std::vector<std::string>& w)
@@ -334,6 +350,14 @@ static void step_expect_list(const std::vector<std::string>& w)
         fail("list " + w[1] + " holds " + have);
 }
 
+static void step_select_none(const std::vector<std::string>& w)
+{
+    int nID = atoi(arg(w, 1).c_str());
+    HWND h = control(nID);
+    SendMessageA(h, LB_SETCURSEL, (WPARAM)-1, 0);
+    SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(nID, LBN_SELCHANGE), (LPARAM)h);
+}
+
 static void step_expect_check(const std::vector<std::string>& w)
 {
     bool bChecked = SendMessageA(control(atoi(arg(w, 1).c_str())), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -539,6 +563,8 @@ static bool run_step(const std::vector<std::string>& w)
 {
     const std::string& s = w[0];
     if (s == "set-value") step_set_value(w);
+    else if (s == "remove-value") step_remove_value(w);
+    else if (s == "select-none") step_select_none(w);
     else if (s == "remove-key-at-exit") {
         remember_undo();
         s_keysToRemove.push_back({root_key(arg(w, 1)), arg(w, 2)});
