@@ -20,20 +20,34 @@ scenarios=$(winpath tests/pages/scenarios)
 setup="$(winpath "$build")\\Setup.exe"
 
 echo "Walking the wizard on display $DISPLAY:"
-status=0
+log="$screens/driver.log"
 "$build/wine-run" "$build/tests/driver/wizdriver.exe" "$scenarios\\demo.txt" "$setup" "$scenarios" \
-    2>/dev/null | while IFS= read -r line; do
-  line=${line%$'\r'}
-  case "$line" in
-    "screenshot "*)
-      name=${line#screenshot }
-      # The virtual screen's black background is trimmed away around the windows.
-      import -window root -trim +repage "$screens/$name.tmp.png"
-      mv "$screens/$name.tmp.png" "$screens/$name.png"
-      echo "  saved $screens/$name.png" ;;
-    "installed "*) echo "  ${line}" ;;
-    FAILED*) echo "$line" >&2 ;;
-  esac
-done || status=$?
-[ "$status" -eq 0 ] || { echo "The walk through the wizard failed." >&2; exit "$status"; }
+    >"$log" 2>/dev/null &
+driver=$!
+# The driver asks for each screenshot with a file <name>.request and waits for <name>.png.
+shoot_requested() {
+  local request name
+  for request in "$screens"/*.request; do
+    [ -e "$request" ] || continue
+    name=$(basename "$request" .request)
+    # The virtual screen's black background is trimmed away around the windows.
+    import -window root -trim +repage "$screens/$name.tmp.png"
+    mv "$screens/$name.tmp.png" "$screens/$name.png"
+    rm -f "$request"
+    echo "  saved $screens/$name.png"
+  done
+}
+while kill -0 "$driver" 2>/dev/null; do
+  shoot_requested
+  sleep 0.1
+done
+status=0
+wait "$driver" || status=$?
+tr -d '\r' <"$log" | sed -n 's/^installed /  installed /p'
+if [ "$status" -ne 0 ]; then
+  tr -d '\r' <"$log" | grep FAILED >&2 || true
+  echo "The walk through the wizard failed (steps in $log)." >&2
+  exit "$status"
+fi
+rm -f "$log"
 echo "Done: the screenshots are in $screens/."

@@ -31,8 +31,8 @@
 //                                  listing, then for each subfolder a search that stops at
 //                                  its first subfolder
 // The demonstration (scripts/demo.sh):
-//   screenshot <name>              prints "screenshot <name>" and waits until the script has
-//                                  saved %SCREENS%\<name>.png
+//   screenshot <name>              asks for one with the file %SCREENS%\<name>.request and
+//                                  waits until the script has saved %SCREENS%\<name>.png
 //   print-log <UnInst.dat>         prints each record: what the installation made
 //   remove-logged <UnInst.dat>     removes what the records name, last first, and the log
 #pragma once
@@ -525,11 +525,15 @@ static void step_time_searches(const std::vector<std::string>& w)
 
 static void step_screenshot(const std::vector<std::string>& w)
 {
-    std::string png = expand("%SCREENS%\\" + arg(w, 1) + ".png");
+    // A file, not a line of output: the emulator's wrapper shows the output only at the end.
+    std::string base = expand("%SCREENS%\\" + arg(w, 1));
+    std::string png = base + ".png";
     DeleteFileA(png.c_str());
     pump(300);  // let the windows paint
-    printf("screenshot %s\n", w[1].c_str());
-    fflush(stdout);
+    HANDLE h = CreateFileA((base + ".request").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        fail("cannot ask for the screenshot " + w[1]);
+    CloseHandle(h);
     wait_until([&] { return GetFileAttributesA(png.c_str()) != INVALID_FILE_ATTRIBUTES; },
                "the screenshot " + png);
 }
