@@ -7,6 +7,8 @@
 //   remove-key-at-exit <HKLM|HKCU> <key>         the key goes when the driver ends
 //   attrib <path> <hidden|system|normal>         a folder's attributes besides the directory bit
 //   write <path>                                 an empty file
+//   define-drive <letter:> <path>                a drive letter that names nothing Wine can
+//                                                open (its type reads as no root directory)
 // The browser's tree (the target must be the browser: `dialog "Browse Directory"`); a path
 // is a full path from a drive root such as C:\ down; "" stands for the level of the drives:
 //   tree-open <path>               expands each level down to path as the keyboard does
@@ -56,6 +58,7 @@ struct SavedValue
 
 static std::vector<SavedValue> s_savedValues;
 static std::vector<std::pair<HKEY, std::string>> s_keysToRemove;
+static std::vector<std::string> s_drivesToRemove;
 
 static void undo_fixtures()
 {
@@ -75,6 +78,9 @@ static void undo_fixtures()
     for (auto& k : s_keysToRemove)
         RegDeleteKeyA(k.first, k.second.c_str());
     s_keysToRemove.clear();
+    for (auto& d : s_drivesToRemove)
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, d.c_str(), nullptr);
+    s_drivesToRemove.clear();
 }
 
 static void remember_undo()
@@ -134,6 +140,14 @@ static void step_attrib(const std::vector<std::string>& w)
         fail("unknown attribute " + w[2]);
     if (!SetFileAttributesA(expand(arg(w, 1)).c_str(), FILE_ATTRIBUTE_DIRECTORY | it->second))
         fail("cannot set the attributes of " + w[1]);
+}
+
+static void step_define_drive(const std::vector<std::string>& w)
+{
+    remember_undo();
+    if (!DefineDosDeviceA(0, arg(w, 1).c_str(), expand(arg(w, 2)).c_str()))
+        fail("cannot define the drive " + w[1]);
+    s_drivesToRemove.push_back(w[1]);
 }
 
 static void step_write(const std::vector<std::string>& w)
@@ -575,6 +589,7 @@ static bool run_step(const std::vector<std::string>& w)
     }
     else if (s == "attrib") step_attrib(w);
     else if (s == "write") step_write(w);
+    else if (s == "define-drive") step_define_drive(w);
     else if (s.rfind("tree-", 0) == 0 || s.rfind("expect-tree", 0) == 0) step_tree(w);
     else if (s == "expect-list") step_expect_list(w);
     else if (s == "expect-check") step_expect_check(w);
