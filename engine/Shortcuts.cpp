@@ -4,6 +4,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
+#include "RegistryValue.h"
 #include "UninstallLog.h"
 #include <shlobj.h>
 
@@ -17,20 +18,7 @@ static CString ShortcutProgramFolder() { return g_strProgramFolder; }
 static CString ShortcutDesktopFolder()
 {
     CString strFolder = g_szDefaultDesktopDir;
-    HKEY hKey;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, g_szShellFoldersKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return strFolder;
-    char szFolder[MAX_PATH];
-    DWORD cb = sizeof szFolder;
-    if (RegQueryValueExA(hKey, g_szDesktopValue, nullptr, nullptr, (BYTE*)szFolder, &cb) ==
-        ERROR_SUCCESS) {
-        // Up to the first NUL; a value that fills the buffer may carry none.
-        int nLength = 0;
-        while (nLength < (int)cb && szFolder[nLength])
-            ++nLength;
-        strFolder = CString(szFolder, nLength);
-    }
-    RegCloseKey(hKey);
+    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szDesktopValue, strFolder);
     return strFolder;
 }
 

@@ -5,6 +5,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
+#include "RegistryValue.h"
 #include "MessageBox.h"
 #include "resource.h"
 
@@ -14,33 +15,16 @@ BEGIN_MESSAGE_MAP(CDestinationDlg, CPropertyPage)
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
-// g_strInstallDir := the program-files directory + "\Tarvello", or "C:\Tarvello" when the
-// value cannot be read. The value is read straight into the string, through MAX_PATH bytes.
+// g_strInstallDir := the program-files directory + "\Tarvello", or "C:\Tarvello" when it
+// cannot be read. An unopened key gets the same default as an unreadable value: an empty
+// directory would only be refused on Next until the user browsed.
 static void DestReadDefaultDirectory()
 {
-    HKEY hKey;
-    // An unreadable key gets the same default as an unreadable value: an empty directory
-    // would only be refused on Next until the user browsed.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) {
-        g_strInstallDir = g_szDefaultInstallDir;
-        return;
-    }
-    DWORD cbValue = MAX_PATH;
-    char* pszValue = g_strInstallDir.GetBuffer(MAX_PATH);
-    LONG lResult = RegQueryValueExA(hKey, g_szProgramFilesValue, nullptr, nullptr,
-                                    reinterpret_cast<BYTE*>(pszValue), &cbValue);
-    // The value need not end with a NUL: keep its bytes up to the first one.
-    int nLength = 0;
-    if (lResult == ERROR_SUCCESS) {
-        while (nLength < (int)cbValue && pszValue[nLength])
-            ++nLength;
-    }
-    g_strInstallDir.ReleaseBuffer(nLength);
-    if (lResult == ERROR_SUCCESS)
-        g_strInstallDir += g_szInstallSubdir;
+    CString strProgramFiles;
+    if (RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles))
+        g_strInstallDir = strProgramFiles + g_szInstallSubdir;
     else
         g_strInstallDir = g_szDefaultInstallDir;
-    RegCloseKey(hKey);
 }
 
 CDestinationDlg::CDestinationDlg()

@@ -4,6 +4,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
+#include "RegistryValue.h"
 #include "MessageBox.h"
 #include "resource.h"
 
@@ -16,30 +17,13 @@ BEGIN_MESSAGE_MAP(CProgramFolderDlg, CPropertyPage)
     ON_LBN_SELCHANGE(IDC_FOLDER_LIST, OnSelChangeFolderList)
 END_MESSAGE_MAP()
 
-// The user's Start-menu Programs folder, read through MAX_PATH bytes; the default when it
-// cannot be read.
+// The user's Start-menu Programs folder, or the default when it cannot be read. An unopened
+// key gets the default too: an empty folder would put the program folder at the root of
+// whatever the current drive is.
 static CString FolderReadProgramsDir()
 {
-    CString strProgramsDir;
-    HKEY hKey;
-    // An unreadable key gets the default too: an empty folder would put the program
-    // folder at the root of whatever the current drive is.
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, g_szShellFoldersKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return g_szDefaultProgramsDir;
-    DWORD cbValue = MAX_PATH;
-    char* pszValue = strProgramsDir.GetBuffer(MAX_PATH);
-    LONG lResult = RegQueryValueExA(hKey, g_szProgramsValue, nullptr, nullptr,
-                                    reinterpret_cast<BYTE*>(pszValue), &cbValue);
-    // The value need not end with a NUL: keep its bytes up to the first one.
-    int nLength = 0;
-    if (lResult == ERROR_SUCCESS) {
-        while (nLength < (int)cbValue && pszValue[nLength])
-            ++nLength;
-    }
-    strProgramsDir.ReleaseBuffer(nLength);
-    RegCloseKey(hKey);
-    if (lResult != ERROR_SUCCESS)
-        strProgramsDir = g_szDefaultProgramsDir;
+    CString strProgramsDir = g_szDefaultProgramsDir;
+    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szProgramsValue, strProgramsDir);
     return strProgramsDir;
 }
 
