@@ -18,22 +18,41 @@ static void note(int nPage, const char* pszCall)
     g_calls += std::to_string(nPage) + ":" + pszCall + " ";
 }
 
-// Plays the actions one per timer tick while a modal loop runs.
+// Plays the actions one per timer tick while a modal loop runs. An action that finds the
+// wizard not ready yet (a button still disabled: the pages post their buttons) asks to be
+// played again on a later tick. When the script has run out and a wizard is still open after
+// a grace period, that is a failure, and the wizard is cancelled rather than left waiting.
 static std::vector<std::function<void()>> g_actions;
 static size_t g_nextAction;
+static bool g_bRetryAction;
+static DWORD g_dwScriptStart;
+static const DWORD TICK_MS = 30, SCRIPT_LIMIT_MS = 20000;
+
+static HWND g_hWndOpenWizard();
 static void CALLBACK play(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
-    if (g_nextAction < g_actions.size()) {
-        g_actions[g_nextAction++]();
-        SetTimer(nullptr, 0, 30, play);
+    if (GetTickCount() - g_dwScriptStart > SCRIPT_LIMIT_MS) {
+        if (HWND hWnd = g_hWndOpenWizard()) {
+            CHECK(!"the wizard is still open after its script");
+            PostMessageA(hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        }
+        return;
     }
+    if (g_nextAction < g_actions.size()) {
+        g_bRetryAction = false;
+        g_actions[g_nextAction]();
+        if (!g_bRetryAction)
+            ++g_nextAction;
+    }
+    SetTimer(nullptr, 0, TICK_MS, play);
 }
 static void script(std::vector<std::function<void()>> actions)
 {
     g_actions = std::move(actions);
     g_nextAction = 0;
-    SetTimer(nullptr, 0, 30, play);
+    g_dwScriptStart = GetTickCount();
+    SetTimer(nullptr, 0, TICK_MS, play);
 }
 
 class CTestSheet;
@@ -100,7 +119,21 @@ BOOL CTestPage::OnSetActive()
 }
 
 static CTestSheet* g_pSheet;
-static void press(int nButton) { g_pSheet->PostMessage(PSM_PRESSBUTTON, nButton); }
+static HWND g_hWndOpenWizard() { return g_pSheet && IsWindow(g_pSheet->m_hWnd) ? g_pSheet->m_hWnd : nullptr; }
+
+// Presses a wizard button once it reads enabled; a press of a disabled one is ignored.
+static void press(int nButton)
+{
+    static const int buttonIds[] = {0x3023, 0x3024, 0x3025, IDCANCEL};  // back, next, finish, cancel
+    int nId = nButton >= PSBTN_BACK && nButton <= PSBTN_FINISH ? buttonIds[nButton - PSBTN_BACK]
+              : nButton == PSBTN_CANCEL ? IDCANCEL : 0;
+    HWND hWndButton = nId ? GetDlgItem(g_pSheet->m_hWnd, nId) : nullptr;
+    if (hWndButton && !IsWindowEnabled(hWndButton)) {
+        g_bRetryAction = true;
+        return;
+    }
+    g_pSheet->PostMessage(PSM_PRESSBUTTON, nButton);
+}
 static HWND current_page() { return (HWND)g_pSheet->SendMessage(PSM_GETCURRENTPAGEHWND); }
 
 struct SheetRun
