@@ -47,12 +47,22 @@ static void test_sheet_header_and_pages()
     CHECK(g_bAssignHotkey && g_bDesktopIcon);
 }
 
-// Plays one action on a timer inside the wizard's modal loop.
-static void (*g_pfnAction)();
+// Plays one action on a timer inside the wizard's modal loop. The action returns false while
+// the wizard is not ready for it yet (not shown, or its buttons not yet set: the pages post
+// them), and is played again a little later, for at most ten seconds.
+static bool (*g_pfnAction)();
+static DWORD g_dwActionStart;
 static void CALLBACK play(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
-    g_pfnAction();
+    if (!g_pfnAction() && GetTickCount() - g_dwActionStart < 10000)
+        SetTimer(nullptr, 0, 100, play);
+}
+static void play_soon(bool (*pfnAction)())
+{
+    g_pfnAction = pfnAction;
+    g_dwActionStart = GetTickCount();
+    SetTimer(nullptr, 0, 300, play);
 }
 
 static CAllControlsSheet* g_pSheet;
@@ -64,8 +74,10 @@ static void test_sheet_on_screen()
     CAllControlsSheet sheet(g_szWizardCaption);
     sheet.SetWizardMode();
     g_pSheet = &sheet;
-    g_pfnAction = [] {
+    play_soon([] {
         HWND h = g_pSheet->m_hWnd;
+        if (!h || !IsWindowEnabled(GetDlgItem(h, ID_WIZNEXT)))
+            return false;
         g_lBigIcon = SendMessageA(h, WM_GETICON, ICON_BIG, 0);
         g_lSmallIcon = SendMessageA(h, WM_GETICON, ICON_SMALL, 0);
         g_lDragIcon = SendMessageA(h, WM_QUERYDRAGICON, 0, 0);
@@ -73,8 +85,8 @@ static void test_sheet_on_screen()
         g_bNextEnabled = IsWindowEnabled(GetDlgItem(h, ID_WIZNEXT));
         g_bHelpShown = IsWindowVisible(GetDlgItem(h, IDHELP));
         PostMessageA(h, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    };
-    SetTimer(nullptr, 0, 300, play);
+        return true;
+    });
     CHECK_EQ(sheet.DoModal(), (INT_PTR)IDCANCEL);
     LRESULT lIcon = reinterpret_cast<LRESULT>(sheet.m_hIcon);
     CHECK_EQ(g_lBigIcon, lIcon);
@@ -100,10 +112,12 @@ static int record_box(UINT id, UINT flags, const char* text, const char* caption
     return msgbox::record(id, flags, text, caption, owner);
 }
 
-static BOOL CALLBACK cancel_wizard(HWND h, LPARAM)
+static BOOL CALLBACK cancel_wizard(HWND h, LPARAM lParam)
 {
-    if (GetDlgItem(h, ID_WIZNEXT))
+    if (GetDlgItem(h, ID_WIZNEXT)) {
         PostMessageA(h, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        *reinterpret_cast<bool*>(lParam) = true;
+    }
     return TRUE;
 }
 
@@ -116,8 +130,11 @@ static void test_init_instance_cancelled()
     HWND hRecorder = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     msgbox::start();
     g_pfnAfxMessageBoxHook = record_box;
-    g_pfnAction = [] { EnumThreadWindows(GetCurrentThreadId(), cancel_wizard, 0); };
-    SetTimer(nullptr, 0, 300, play);
+    play_soon([] {
+        bool bCancelled = false;
+        EnumThreadWindows(GetCurrentThreadId(), cancel_wizard, reinterpret_cast<LPARAM>(&bCancelled));
+        return bCancelled;
+    });
     CHECK(!theApp.InitInstance());
     CHECK_STR(g_events.c_str(), "box2 broadcast ");
     CHECK_EQ(msgbox::shown().size(), 1u);
