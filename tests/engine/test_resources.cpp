@@ -1,6 +1,7 @@
 // The product's resources as Setup.exe carries them: dialog templates control by control,
 // the string table, the version, the pictures and the manifest, all in language 1033.
 #include "check.h"
+#include "versioninfo.h"
 #include "resource.h"
 #include <string>
 #include <vector>
@@ -186,31 +187,15 @@ static void test_strings()
 
 static void test_version(const char* pszSetupPath)
 {
-    DWORD dwHandle;
-    DWORD cb = GetFileVersionInfoSizeA(pszSetupPath, &dwHandle);
-    std::vector<char> info(cb);
-    if (!CHECK(cb && GetFileVersionInfoA(pszSetupPath, 0, cb, info.data())))
-        return;
-    VS_FIXEDFILEINFO* ffi;
-    UINT cbValue;
-    CHECK(VerQueryValueA(info.data(), "\\", (void**)&ffi, &cbValue));
-    CHECK(ffi->dwFileVersionMS == 0x00020000 && ffi->dwFileVersionLS == 0x00000002);
-    CHECK(ffi->dwProductVersionMS == 0x00020000 && ffi->dwProductVersionLS == 20);
-    struct { const char* name; const char* value; } cases[] = {
+    // 2.0.0.2 and 2.0.0.20
+    check_version_info(pszSetupPath, {0x00020000, 2, 0x00020000, 20}, {
         {"FileDescription", "Tarvello Setup Wizard"},
         {"InternalName", "Setup"},
         {"OriginalFilename", "Setup.exe"},
         {"ProductName", "Tarvello"},
         {"FileVersion", "2, 0, 0, 2"},
         {"ProductVersion", "2.0"},
-    };
-    for (auto& c : cases) {
-        CHECK_CASE(c.name);
-        char* value;
-        std::string key = std::string("\\StringFileInfo\\040904E4\\") + c.name;
-        CHECK(VerQueryValueA(info.data(), key.c_str(), (void**)&value, &cbValue) && strcmp(value, c.value) == 0);
-    }
-    CHECK_CASE("");
+    });
 }
 
 static void check_bitmap(int id, LONG width, LONG height)

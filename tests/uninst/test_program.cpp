@@ -1,6 +1,7 @@
 // UnInst.exe as built: a 32-bit GUI program that imports only known DLLs, with the product's
 // icon, its own version resource and the setup program's manifest.
 #include "check.h"
+#include "versioninfo.h"
 #include "testfs.h"
 #include <algorithm>
 #include <string>
@@ -55,29 +56,13 @@ static void test_form(const std::string& exe)
 
 static void test_version(const std::string& exe)
 {
-    DWORD dwHandle;
-    DWORD cb = GetFileVersionInfoSizeA(exe.c_str(), &dwHandle);
-    std::vector<char> info(cb);
-    if (!CHECK(cb && GetFileVersionInfoA(exe.c_str(), 0, cb, info.data())))
-        return;
-    VS_FIXEDFILEINFO* ffi;
-    UINT cbValue;
-    CHECK(VerQueryValueA(info.data(), "\\", (void**)&ffi, &cbValue));
-    CHECK(ffi->dwFileVersionMS == 0x00020000 && ffi->dwFileVersionLS == 0x00000002);
-    struct { const char* name; const char* value; } cases[] = {
+    check_version_info(exe.c_str(), {0x00020000, 2, 0x00020000, 20}, {
         {"FileDescription", "Tarvello Uninstall"},
         {"InternalName", "UnInst"},
         {"OriginalFilename", "UnInst.exe"},
         {"ProductName", "Tarvello"},
         {"FileVersion", "2, 0, 0, 2"},
-    };
-    for (auto& c : cases) {
-        CHECK_CASE(c.name);
-        char* value;
-        std::string key = std::string("\\StringFileInfo\\040904E4\\") + c.name;
-        CHECK(VerQueryValueA(info.data(), key.c_str(), (void**)&value, &cbValue) && strcmp(value, c.value) == 0);
-    }
-    CHECK_CASE("");
+    });
 }
 
 static std::string resource(HMODULE h, LPCSTR type, LPCSTR name)
