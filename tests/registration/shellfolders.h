@@ -9,10 +9,14 @@
 namespace shellfolders {
 
 const char KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+// Wine rewrites Shell Folders from here (below), in any process of the prefix, at any time.
+const char USER_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 // Wine writes the Shell Folders values anew from User Shell Folders the first time a process
 // initialises COM and the first time a link object resolves a path (measured with Wine 8), which
-// would undo a value a test has just set. Doing both once, before setting anything, prevents it.
+// would undo a value a test has just set. Doing both once, before setting anything, prevents it
+// in this process; set_desktop sets User Shell Folders too, so that another process's rewrite
+// (Wine's desktop process, a driver) writes the same value.
 inline void settle()
 {
     CoInitialize(nullptr);
@@ -25,27 +29,43 @@ inline void settle()
     CoUninitialize();
 }
 
-inline bool get_desktop(std::string& value)
+inline bool get_value(const char* key, std::string& value, DWORD& type)
 {
     char buf[MAX_PATH];
     DWORD cb = sizeof buf;
-    if (RegGetValueA(HKEY_CURRENT_USER, KEY, "Desktop", RRF_RT_REG_SZ, nullptr, buf, &cb))
+    if (RegGetValueA(HKEY_CURRENT_USER, key, "Desktop", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                     &type, buf, &cb))
         return false;
     value = buf;
     return true;
 }
 
+inline bool get_desktop(std::string& value)
+{
+    DWORD type;
+    return get_value(KEY, value, type);
+}
+
 // value NULL removes it.
-inline void set_desktop(const char* value)
+inline void set_value(const char* key, const char* value, DWORD type = REG_SZ)
 {
     HKEY h;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, KEY, 0, KEY_WRITE, &h))
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_WRITE, &h))
         return;
     if (value)
-        RegSetValueExA(h, "Desktop", 0, REG_SZ, (const BYTE*)value, (DWORD)strlen(value) + 1);
+        RegSetValueExA(h, "Desktop", 0, type, (const BYTE*)value, (DWORD)strlen(value) + 1);
     else
         RegDeleteValueA(h, "Desktop");
     RegCloseKey(h);
+}
+
+// Sets the Shell Folders value, and the User Shell Folders one that Wine copies into it.
+// NULL removes the Shell Folders value alone.
+inline void set_desktop(const char* value)
+{
+    if (value)
+        set_value(USER_KEY, value);
+    set_value(KEY, value);
 }
 
 // Every value of the Shell Folders key, to take the whole key away and put it back.
@@ -82,13 +102,23 @@ struct KeyBackup
     }
 };
 
-// Settles the folders, remembers the Desktop value and puts it back at the end of the scope.
+// Settles the folders, remembers both Desktop values and puts them back at the end of the scope.
 struct Saved
 {
-    std::string value;
-    bool had;
-    Saved() { settle(); had = get_desktop(value); }
-    ~Saved() { set_desktop(had ? value.c_str() : nullptr); }
+    std::string value, userValue;
+    DWORD type = REG_SZ, userType = REG_EXPAND_SZ;
+    bool had, hadUser;
+    Saved()
+    {
+        settle();
+        had = get_value(KEY, value, type);
+        hadUser = get_value(USER_KEY, userValue, userType);
+    }
+    ~Saved()
+    {
+        set_value(USER_KEY, hadUser ? userValue.c_str() : nullptr, userType);
+        set_value(KEY, had ? value.c_str() : nullptr, type);
+    }
 };
 
 }  // namespace shellfolders
