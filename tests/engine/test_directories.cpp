@@ -1,26 +1,13 @@
 // The directory operations on real directories.
 #include "check.h"
 #include "testfs.h"
+#include "logged.h"
 #include "SetupApp.h"
 #include "UninstallLog.h"
 
 using namespace testfs;
 
 static std::string S;  // this run's scratch folder
-
-// Runs fn with the log open and returns the records it wrote.
-template <class F> static std::vector<LogRecord> logged(F fn)
-{
-    theApp.OpenUninstallLog();
-    fn();
-    theApp.CloseUninstallLog();
-    std::string bytes;
-    std::vector<LogRecord> records;
-    read_file(theApp.m_szLogTempPath, bytes);
-    DeleteFileA(theApp.m_szLogTempPath);
-    CHECK(parse_log(bytes, records));
-    return records;
-}
 
 static void test_is_directory()
 {

@@ -1,6 +1,7 @@
 // RegisterProduct against Wine's registry: keys, values, their sizes and the log records, an
 // earlier installation's keys, and every failure row (made through the registry call seam).
 #include "check.h"
+#include "logged.h"
 #include "testfs.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
@@ -108,13 +109,8 @@ static BOOL register_product(std::vector<LogRecord>& records, int failCreate = 0
     g_pfnRegSetValueExA = set_value_seam;
     g_strInstallDir = INSTALL_DIR;
 
-    theApp.OpenUninstallLog();
-    BOOL bResult = theApp.RegisterProduct();
-    theApp.CloseUninstallLog();
-    std::string bytes;
-    CHECK(read_file(theApp.m_szLogTempPath, bytes));
-    CHECK(parse_log(bytes, records));
-    DeleteFileA(theApp.m_szLogTempPath);
+    BOOL bResult = FALSE;
+    records = logged([&] { bResult = theApp.RegisterProduct(); });
     return bResult;
 }
 

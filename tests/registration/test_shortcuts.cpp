@@ -1,6 +1,7 @@
 // The shortcut steps with Wine's shell link object: every shortcut read back through
 // IShellLinkA, and the failures that the system produces for real.
 #include "check.h"
+#include "logged.h"
 #include "testfs.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
@@ -57,13 +58,10 @@ enum Step { START_MENU, DESKTOP };
 // Runs one step with its own log and returns its result; the records land in `records`.
 static BOOL run_step(Step step, std::vector<LogRecord>& records)
 {
-    theApp.OpenUninstallLog();
-    BOOL bResult = step == START_MENU ? theApp.CreateStartMenuShortcuts() : theApp.CreateDesktopShortcut();
-    theApp.CloseUninstallLog();
-    std::string bytes;
-    CHECK(read_file(theApp.m_szLogTempPath, bytes));
-    CHECK(parse_log(bytes, records));
-    DeleteFileA(theApp.m_szLogTempPath);
+    BOOL bResult = FALSE;
+    records = logged([&] {
+        bResult = step == START_MENU ? theApp.CreateStartMenuShortcuts() : theApp.CreateDesktopShortcut();
+    });
     return bResult;
 }
 
