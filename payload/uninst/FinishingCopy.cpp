@@ -1,18 +1,23 @@
 #include "FinishingCopy.h"
 #include "Paths.h"
+#include "ProductNames.h"
+#include <tlhelp32.h>
 
 static const char s_szFinishSwitch[] = "/finish ";
 static const char s_szTempPrefix[] = "~tu";
-static const char s_szCopyName[] = "UnInst.exe";
+static const char s_szCopyName[] = PRODUCT_UNINSTALLER_FILE;
 static const int MAX_FOLDER_ATTEMPTS = 10;
+// The original is gone within moments of starting its copy; one that is still running after
+// this is not ending, and the copy gives up.
+static const DWORD ORIGINAL_EXIT_TIMEOUT_MS = 30000;
 
 // A folder that did not exist before, so nobody else has put anything in it: the temporary
 // name the system makes unique is taken over as a directory.
 static BOOL CreatePrivateTempFolder(char* pszFolder)
 {
-    char szTempDir[MAX_PATH];
-    DWORD cch = GetTempPathA(MAX_PATH, szTempDir);
-    if (cch == 0 || cch >= MAX_PATH)
+    char szTempDir[PATH_CAPACITY];
+    DWORD cch = GetTempPathA(PATH_CAPACITY, szTempDir);
+    if (cch == 0 || cch >= (DWORD)PATH_CAPACITY)
         return FALSE;
     for (int nAttempt = 0; nAttempt < MAX_FOLDER_ATTEMPTS; ++nAttempt) {
         if (!GetTempFileNameA(szTempDir, s_szTempPrefix, 0, pszFolder))
@@ -26,12 +31,13 @@ static BOOL CreatePrivateTempFolder(char* pszFolder)
 
 static BOOL StartCopy(const char* pszCopyPath, const char* pszFolder, const char* pszProgramPath)
 {
-    // Waiting needs nothing more than SYNCHRONIZE; the duplicate is the one handle inherited.
+    // The copy waits on the handle and asks which process it is; the duplicate is the one
+    // handle inherited.
     HANDLE hOriginal;
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &hOriginal,
-                         SYNCHRONIZE, TRUE, 0))
+                         SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0))
         return FALSE;
-    char szCommandLine[2 * MAX_PATH + 40];
+    char szCommandLine[2 * PATH_CAPACITY + 40];
     wsprintfA(szCommandLine, "\"%s\" %s%lu \"%s\"", pszCopyPath, s_szFinishSwitch,
               (unsigned long)(ULONG_PTR)hOriginal, pszProgramPath);
 
@@ -54,10 +60,10 @@ static BOOL StartCopy(const char* pszCopyPath, const char* pszFolder, const char
 
 BOOL StartFinishingCopy(const char* pszProgramPath)
 {
-    char szFolder[MAX_PATH];
+    char szFolder[PATH_CAPACITY];
     if (!CreatePrivateTempFolder(szFolder))
         return FALSE;
-    char szCopyPath[MAX_PATH];
+    char szCopyPath[PATH_CAPACITY];
     if (PathJoin(szCopyPath, szFolder, s_szCopyName) && CopyFileA(pszProgramPath, szCopyPath, TRUE)) {
         if (StartCopy(szCopyPath, szFolder, pszProgramPath))
             return TRUE;
@@ -107,19 +113,49 @@ BOOL ParseFinishingCommandLine(HANDLE* phOriginal, char* pszProgramPath)
     while (*pszEnd && *pszEnd != '"')
         ++pszEnd;
     int cchPath = (int)(pszEnd - psz);
-    if (*pszEnd != '"' || pszEnd[1] != 0 || cchPath == 0 || cchPath >= MAX_PATH)
+    if (*pszEnd != '"' || pszEnd[1] != 0 || cchPath == 0 || cchPath >= PATH_CAPACITY)
         return FALSE;
-    lstrcpynA(pszProgramPath, psz, cchPath + 1);
+    char szGiven[PATH_CAPACITY];
+    lstrcpynA(szGiven, psz, cchPath + 1);
     *phOriginal = (HANDLE)uHandle;
-    return PathIsAbsolute(pszProgramPath);
+    // The path decides which folder's log is read and which program goes with it.
+    return PathCanonicalize(pszProgramPath, szGiven) && PathEqual(PathGetName(pszProgramPath), s_szCopyName);
+}
+
+static DWORD GetParentProcessId()
+{
+    DWORD dwParent = 0;
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    PROCESSENTRY32 pe = {};
+    pe.dwSize = sizeof pe;
+    for (BOOL bFound = Process32First(hSnapshot, &pe); bFound; bFound = Process32Next(hSnapshot, &pe)) {
+        if (pe.th32ProcessID == GetCurrentProcessId()) {
+            dwParent = pe.th32ParentProcessID;
+            break;
+        }
+    }
+    CloseHandle(hSnapshot);
+    return dwParent;
+}
+
+BOOL WaitForOriginal(HANDLE hOriginal)
+{
+    // A process id is not reused while a handle to its process is open, so the handle's id
+    // being the parent's proves it is the original's. The current process's pseudo-handle,
+    // which would never be signalled, fails here too.
+    DWORD dwOriginal = GetProcessId(hOriginal);
+    return dwOriginal != 0 && dwOriginal != GetCurrentProcessId() && dwOriginal == GetParentProcessId() &&
+           WaitForSingleObject(hOriginal, ORIGINAL_EXIT_TIMEOUT_MS) == WAIT_OBJECT_0;
 }
 
 // A delete scheduled for the next start is the system's own way to remove a file that is
 // still running; the file goes before its folder, as the entries are carried out in order.
 void ScheduleOwnDeletion()
 {
-    char szSelf[MAX_PATH];
-    char szFolder[MAX_PATH];
+    char szSelf[PATH_CAPACITY];
+    char szFolder[PATH_CAPACITY];
     if (!PathOfThisProgram(szSelf) || !PathGetFolder(szFolder, szSelf))
         return;
     MoveFileExA(szSelf, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

@@ -11,9 +11,14 @@
 // nothing is left behind then.
 BOOL StartFinishingCopy(const char* pszProgramPath);
 
-// In the copy: TRUE when the command line is the one StartFinishingCopy gives, with the
-// original's process handle and its program path (a MAX_PATH buffer).
+// In the copy: TRUE when the command line is the one StartFinishingCopy gives: a process
+// handle and the original's canonical program path (a PATH_CAPACITY buffer), which names the
+// product's uninstaller.
 BOOL ParseFinishingCommandLine(HANDLE* phOriginal, char* pszProgramPath);
+
+// In the copy: TRUE once hOriginal, the process that started this copy, has ended. A handle
+// to any other process, this one included, or one that does not end in time, is refused.
+BOOL WaitForOriginal(HANDLE hOriginal);
 
 // In the copy: its own file, then its folder, go at the next system start.
 void ScheduleOwnDeletion();

@@ -65,26 +65,24 @@ DWORD CLogFile::ReadField(DWORD dwOffset) const
 // Walks the records once, checking each; fills the offset table only for a sound file.
 BOOL CLogFile::IndexRecords()
 {
-    // Every record takes at least its header, which bounds the table.
-    int nMaxRecords = (int)(m_cbData / LOG_HEADER_SIZE);
-    m_pdwRecordOffsets = (DWORD*)HeapAlloc(GetProcessHeap(), 0, (nMaxRecords ? nMaxRecords : 1) * sizeof(DWORD));
+    m_pdwRecordOffsets = (DWORD*)HeapAlloc(GetProcessHeap(), 0, MAX_RECORDS * sizeof(DWORD));
     if (!m_pdwRecordOffsets)
         return FALSE;
 
     DWORD dwOffset = 0;
     int nCount = 0;
     while (dwOffset < m_cbData) {
-        if (m_cbData - dwOffset < LOG_HEADER_SIZE)
+        if (m_cbData - dwOffset < LOG_HEADER_SIZE || nCount == MAX_RECORDS)
             return FALSE;
         DWORD dwKind = ReadField(dwOffset);
         DWORD dwRoot = ReadField(dwOffset + 4);
         DWORD cbText = ReadField(dwOffset + 8);
-        if (cbText > MAX_PATH - 1 || cbText > m_cbData - dwOffset - LOG_HEADER_SIZE)
+        if (cbText > PATH_CAPACITY - 1 || cbText > m_cbData - dwOffset - LOG_HEADER_SIZE)
             return FALSE;
         const char* pchText = (const char*)m_pbData + dwOffset + LOG_HEADER_SIZE;
-        if (memchr(pchText, 0, cbText))
+        if (memchr(pchText, 0, cbText) || PathCharCount(pchText, (int)cbText) > MAX_PATH - 1)
             return FALSE;
-        char szText[MAX_PATH];
+        char szText[PATH_CAPACITY];
         lstrcpynA(szText, pchText, (int)cbText + 1);
         if (!IsValidRecord(dwKind, dwRoot, szText))
             return FALSE;

@@ -1,10 +1,16 @@
 #include "Paths.h"
+#include <string.h>
+
+int PathCharCount(const char* pch, int cb)
+{
+    return cb ? MultiByteToWideChar(CP_ACP, 0, pch, cb, nullptr, 0) : 0;
+}
 
 BOOL PathJoin(char* pszOut, const char* pszDir, const char* pszName)
 {
     int cchDir = lstrlenA(pszDir);
     int cchName = lstrlenA(pszName);
-    if (cchDir + 1 + cchName >= MAX_PATH)
+    if (cchDir + 1 + cchName >= PATH_CAPACITY)
         return FALSE;
     lstrcpyA(pszOut, pszDir);
     pszOut[cchDir] = '\\';
@@ -12,31 +18,154 @@ BOOL PathJoin(char* pszOut, const char* pszDir, const char* pszName)
     return TRUE;
 }
 
-BOOL PathGetFolder(char* pszOut, const char* pszPath)
+// Whole characters only: a double-byte character's trail byte may equal '\'.
+static const char* PathFindLastSeparator(const char* pszPath)
 {
-    // Whole characters only: a double-byte character's trail byte may equal '\'.
     const char* pszLastSeparator = nullptr;
     for (const char* p = pszPath; *p; p = CharNextA(p)) {
         if (*p == '\\')
             pszLastSeparator = p;
     }
+    return pszLastSeparator;
+}
+
+BOOL PathGetFolder(char* pszOut, const char* pszPath)
+{
+    const char* pszLastSeparator = PathFindLastSeparator(pszPath);
     if (!pszLastSeparator)
         return FALSE;
     lstrcpynA(pszOut, pszPath, (int)(pszLastSeparator - pszPath) + 1);
     return TRUE;
 }
 
-BOOL PathIsAbsolute(const char* pszPath)
+const char* PathGetName(const char* pszPath)
+{
+    const char* pszLastSeparator = PathFindLastSeparator(pszPath);
+    return pszLastSeparator ? pszLastSeparator + 1 : pszPath;
+}
+
+static BOOL PathHasDriveLetter(const char* pszPath)
 {
     char chDrive = pszPath[0];
-    BOOL bDriveLetter = (chDrive >= 'A' && chDrive <= 'Z') || (chDrive >= 'a' && chDrive <= 'z');
-    if (bDriveLetter)
-        return pszPath[1] == ':' && pszPath[2] == '\\';
+    return ((chDrive >= 'A' && chDrive <= 'Z') || (chDrive >= 'a' && chDrive <= 'z')) && pszPath[1] == ':';
+}
+
+BOOL PathIsAbsolute(const char* pszPath)
+{
+    if (PathHasDriveLetter(pszPath))
+        return pszPath[2] == '\\';
     return pszPath[0] == '\\' && pszPath[1] == '\\' && pszPath[2] && pszPath[2] != '\\';
 }
 
 BOOL PathOfThisProgram(char* pszOut)
 {
-    DWORD cch = GetModuleFileNameA(nullptr, pszOut, MAX_PATH);
-    return cch != 0 && cch < MAX_PATH;
+    DWORD cch = GetModuleFileNameA(nullptr, pszOut, PATH_CAPACITY);
+    return cch != 0 && cch < (DWORD)PATH_CAPACITY;
+}
+
+// "\\?\" and "\\.\" pass the system's checks and rules by, and reach devices.
+static BOOL PathIsDeviceForm(const char* pszPath)
+{
+    return pszPath[0] == '\\' && pszPath[1] == '\\' && (pszPath[2] == '?' || pszPath[2] == '.') &&
+           (pszPath[3] == '\\' || pszPath[3] == '/');
+}
+
+static BOOL PathIsForbiddenChar(char ch)
+{
+    return (unsigned char)ch < ' ' || ch == ':' || ch == '*' || ch == '?' || ch == '"' || ch == '<' ||
+           ch == '>' || ch == '|' || ch == '/';
+}
+
+// A full path in the one form: drive or share, then components that are neither empty nor
+// end in a dot or a space, of characters that a file name may hold.
+static BOOL PathIsInCanonicalForm(const char* pszPath)
+{
+    if (!PathIsAbsolute(pszPath) || PathIsDeviceForm(pszPath))
+        return FALSE;
+    const char* p = PathHasDriveLetter(pszPath) ? pszPath + 3 : pszPath + 2;
+    char chPrevious = '\\';
+    for (; *p; p = CharNextA(p)) {
+        if (*p == '\\' && (chPrevious == '\\' || chPrevious == '.' || chPrevious == ' '))
+            return FALSE;
+        if (PathIsForbiddenChar(*p))
+            return FALSE;
+        chPrevious = *p;
+    }
+    return chPrevious != '.' && chPrevious != ' ' && (chPrevious != '\\' || p == pszPath + 3);
+}
+
+// Short names become long ones as far as the path exists: the deepest level that does takes
+// its long form, and the names below it, which do not exist, stay as they are.
+static void PathExpandShortNames(char* pszPath)
+{
+    char szLevel[PATH_CAPACITY];
+    char szLong[PATH_CAPACITY];
+    lstrcpyA(szLevel, pszPath);
+    for (;;) {
+        DWORD cch = GetLongPathNameA(szLevel, szLong, PATH_CAPACITY);
+        int cchLevel = lstrlenA(szLevel);
+        if (cch != 0 && cch < (DWORD)PATH_CAPACITY) {
+            if ((int)cch + lstrlenA(pszPath + cchLevel) < PATH_CAPACITY) {
+                lstrcatA(szLong, pszPath + cchLevel);
+                lstrcpyA(pszPath, szLong);
+            }
+            return;
+        }
+        const char* pszSeparator = PathFindLastSeparator(szLevel);
+        if (!pszSeparator || pszSeparator - szLevel <= 2)
+            return;
+        szLevel[pszSeparator - szLevel] = 0;
+    }
+}
+
+BOOL PathCanonicalize(char* pszOut, const char* pszPath)
+{
+    // A colon anywhere but after the drive letter names a stream; the raw text is checked
+    // too, as the full path may drop a stream name that ends in a dot.
+    if (!PathIsAbsolute(pszPath) || PathIsDeviceForm(pszPath))
+        return FALSE;
+    for (const char* p = PathHasDriveLetter(pszPath) ? pszPath + 2 : pszPath; *p; p = CharNextA(p)) {
+        if (*p == ':')
+            return FALSE;
+    }
+    char* pszFilePart;
+    DWORD cch = GetFullPathNameA(pszPath, PATH_CAPACITY, pszOut, &pszFilePart);
+    if (cch == 0 || cch >= (DWORD)PATH_CAPACITY || !PathIsInCanonicalForm(pszOut))
+        return FALSE;
+    PathExpandShortNames(pszOut);
+    return PathIsInCanonicalForm(pszOut);
+}
+
+// Case is folded by the system's character tables, then the bytes are compared as they are:
+// a linguistic comparison would take some different names for the same.
+static int PathFoldCase(char* pszOut, const char* pszPath)
+{
+    lstrcpynA(pszOut, pszPath, PATH_CAPACITY);
+    int cch = lstrlenA(pszOut);
+    CharUpperBuffA(pszOut, (DWORD)cch);
+    return cch;
+}
+
+BOOL PathEqual(const char* psz1, const char* psz2)
+{
+    char sz1[PATH_CAPACITY];
+    char sz2[PATH_CAPACITY];
+    int cch1 = PathFoldCase(sz1, psz1);
+    int cch2 = PathFoldCase(sz2, psz2);
+    return cch1 == cch2 && memcmp(sz1, sz2, cch1) == 0;
+}
+
+BOOL PathIsSameOrAncestor(const char* pszDir, const char* pszPath)
+{
+    char szDir[PATH_CAPACITY];
+    char szPath[PATH_CAPACITY];
+    int cchDir = PathFoldCase(szDir, pszDir);
+    int cchPath = PathFoldCase(szPath, pszPath);
+    if (cchDir > cchPath || memcmp(szDir, szPath, cchDir) != 0)
+        return FALSE;
+    // The folder must end where a whole character of the path ends, at a separator.
+    const char* p = szPath;
+    while (*p && p - szPath < cchDir)
+        p = CharNextA(p);
+    return p - szPath == cchDir && (*p == 0 || *p == '\\');
 }

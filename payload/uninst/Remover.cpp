@@ -1,4 +1,7 @@
 #include "Remover.h"
+#include "ProductItems.h"
+#include <objbase.h>
+#include <shlobj.h>
 
 static const char s_szRootName[] = "HKEY_LOCAL_MACHINE\\";
 
@@ -10,31 +13,35 @@ static BOOL IsAlreadyGone(DWORD dwError)
 
 CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers) {}
 
-void CRemover::RemoveAll(const CLogFile& log, const char* pszLogPath, const char* pszProgramPath)
+void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, const char* pszProgramPath)
 {
-    char szText[MAX_PATH];
+    // The shell's link object reads the shortcuts; without it they are left and listed.
+    HRESULT hrCom = CoInitialize(nullptr);
     for (int i = log.GetCount() - 1; i >= 0; --i) {
-        log.GetText(i, szText);
+        const char* pszText = log.GetText(i);
         switch (log.GetKind(i)) {
         case LOG_FILE:
+            RemoveFile(pszText);
+            break;
         case LOG_SHORTCUT:
-            RemoveFile(szText);
+            RemoveShortcut(pszText, log.GetProductFolder());
             break;
         case LOG_REGKEY:
-            RemoveKey(szText);
+            RemoveKey(pszText);
             break;
         }
     }
+    if (SUCCEEDED(hrCom))
+        CoUninitialize();
 
+    RemoveCompressedCopies(log.GetProductFolder());
     RemoveFile(pszLogPath);
     RemoveFile(pszProgramPath);
 
     // Children were logged after their parents, so newest first empties each before its parent.
     for (int i = log.GetCount() - 1; i >= 0; --i) {
-        if (log.GetKind(i) == LOG_DIRECTORY) {
-            log.GetText(i, szText);
-            RemoveEmptyDirectory(szText);
-        }
+        if (log.GetKind(i) == LOG_DIRECTORY)
+            RemoveEmptyDirectory(log.GetText(i));
     }
 }
 
@@ -42,6 +49,54 @@ void CRemover::RemoveFile(const char* pszPath)
 {
     if (!DeleteFileA(pszPath) && !IsAlreadyGone(GetLastError()))
         m_leftovers.Add("", pszPath);
+}
+
+// The file a shell link starts, canonical. FALSE for a file that is no shell link.
+static BOOL ReadShortcutTarget(const char* pszPath, char* pszTarget)
+{
+    WCHAR wszPath[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, pszPath, -1, wszPath, MAX_PATH))
+        return FALSE;
+    IShellLinkA* pLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink)))
+        return FALSE;
+    BOOL bRead = FALSE;
+    IPersistFile* pFile = nullptr;
+    char szTarget[PATH_CAPACITY];
+    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
+        bRead = SUCCEEDED(pFile->Load(wszPath, STGM_READ)) &&
+                pLink->GetPath(szTarget, PATH_CAPACITY, nullptr, SLGP_RAWPATH) == S_OK &&
+                PathCanonicalize(pszTarget, szTarget);
+        pFile->Release();
+    }
+    pLink->Release();
+    return bRead;
+}
+
+// A shortcut goes only while it is one of ours: a link to one of the product's files. Anything
+// else saved under its name since is somebody else's, and stays.
+void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
+{
+    if (GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES && IsAlreadyGone(GetLastError()))
+        return;
+    char szTarget[PATH_CAPACITY];
+    if (ReadShortcutTarget(pszPath, szTarget) && IsProductFile(szTarget, pszProductFolder))
+        RemoveFile(pszPath);
+    else
+        m_leftovers.Add("", pszPath);
+}
+
+// The compressed copy of an installed file has its name with the last character replaced by
+// "_"; an installation that failed leaves one, unrecorded, beside the files.
+void CRemover::RemoveCompressedCopies(const char* pszProductFolder)
+{
+    for (int i = 0; i < PRODUCT_FILE_COUNT; ++i) {
+        char szPath[PATH_CAPACITY];
+        if (!PathJoin(szPath, pszProductFolder, GetProductFileName(i)))
+            continue;
+        szPath[lstrlenA(szPath) - 1] = '_';
+        RemoveFile(szPath);
+    }
 }
 
 // Only the recorded key itself: one that has gained subkeys holds keys that the installation

@@ -4,7 +4,9 @@
 #include <windows.h>
 #include "UnInstRes.h"
 #include "Paths.h"
+#include "ProductNames.h"
 #include "LogFile.h"
+#include "CheckedLog.h"
 #include "LeftoverList.h"
 #include "Remover.h"
 #include "FinishingCopy.h"
@@ -13,10 +15,7 @@
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
 
-static const char s_szLogName[] = "UnInst.dat";
-// The original is gone within moments of starting its copy; should it hang, the copy goes on
-// and whatever the original still holds is reported as left in place.
-static const DWORD ORIGINAL_EXIT_TIMEOUT_MS = 30000;
+static const char s_szLogName[] = PRODUCT_LOG_FILE;
 
 // Neither the installation folder nor the temporary folder that the finishing copy runs from
 // is trusted to hold DLLs: every DLL loaded after start-up comes from the system directory.
@@ -71,27 +70,34 @@ static void ShowOutcome(const CLeftoverList& leftovers)
     ShowText(szText, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The log beside pszProgramPath, checked whole; a log that cannot be used is reported here.
-static BOOL LoadLogBeside(const char* pszProgramPath, CLogFile& log, char* pszLogPath)
+// The log beside pszProgramPath (canonical), checked whole against what an installation into
+// that folder makes; a log that cannot be used is reported here.
+static BOOL LoadLogBeside(const char* pszProgramPath, CCheckedLog& checked, char* pszLogPath)
 {
-    char szFolder[MAX_PATH];
+    char szFolder[PATH_CAPACITY];
+    CLogFile log;
     CLogFile::LoadResult result = CLogFile::LOG_UNREADABLE;
     if (PathGetFolder(szFolder, pszProgramPath) && PathJoin(pszLogPath, szFolder, s_szLogName))
         result = log.Load(pszLogPath);
+    if (result == CLogFile::LOG_LOADED && !checked.Check(log, szFolder))
+        result = CLogFile::LOG_DAMAGED;
     if (result == CLogFile::LOG_UNREADABLE)
         ShowMessage(IDS_LOG_UNREADABLE, MB_OK | MB_ICONHAND);
     else if (result == CLogFile::LOG_DAMAGED)
         ShowMessage(IDS_LOG_DAMAGED, MB_OK | MB_ICONHAND);
-    return result == CLogFile::LOG_LOADED;
+    else if (checked.GetCount() == 0)
+        ShowMessage(IDS_LOG_EMPTY, MB_OK | MB_ICONEXCLAMATION);
+    return result == CLogFile::LOG_LOADED && checked.GetCount() > 0;
 }
 
 // As the user started it: check, confirm, hand over.
 static int StartUninstall()
 {
-    char szProgram[MAX_PATH];
-    char szLogPath[MAX_PATH];
-    CLogFile log;
-    if (!PathOfThisProgram(szProgram)) {
+    char szStarted[PATH_CAPACITY];
+    char szProgram[PATH_CAPACITY];
+    char szLogPath[PATH_CAPACITY];
+    CCheckedLog log;
+    if (!PathOfThisProgram(szStarted) || !PathCanonicalize(szProgram, szStarted)) {
         ShowMessage(IDS_LOG_UNREADABLE, MB_OK | MB_ICONHAND);
         return 1;
     }
@@ -106,23 +112,24 @@ static int StartUninstall()
     return 0;
 }
 
-// As the finishing copy: wait for the original, remove, report.
+// As the finishing copy: wait for the original, remove, report. Only then may the copy's own
+// file go: until the log has been accepted this may be no copy at all, but the uninstaller.
 static int FinishUninstall(HANDLE hOriginal, const char* pszProgram)
 {
-    DWORD dwWait = WaitForSingleObject(hOriginal, ORIGINAL_EXIT_TIMEOUT_MS);
+    BOOL bOriginalEnded = WaitForOriginal(hOriginal);
     CloseHandle(hOriginal);
-    // Not a process handed down by the original: someone typed the switch.
-    if (dwWait == WAIT_FAILED)
+    // Not the process that started this one, or still running: someone typed the switch.
+    if (!bOriginalEnded)
         return 1;
 
-    ScheduleOwnDeletion();
-    char szLogPath[MAX_PATH];
-    CLogFile log;
+    char szLogPath[PATH_CAPACITY];
+    CCheckedLog log;
     if (!LoadLogBeside(pszProgram, log, szLogPath))
         return 1;
     CLeftoverList leftovers;
     CRemover remover(leftovers);
     remover.RemoveAll(log, szLogPath, pszProgram);
+    ScheduleOwnDeletion();
     ShowOutcome(leftovers);
     return leftovers.IsEmpty() ? 0 : 1;
 }
@@ -134,7 +141,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
     HANDLE hOriginal;
-    char szProgram[MAX_PATH];
+    char szProgram[PATH_CAPACITY];
     if (ParseFinishingCommandLine(&hOriginal, szProgram))
         return FinishUninstall(hOriginal, szProgram);
     return StartUninstall();

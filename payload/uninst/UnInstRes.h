@@ -12,3 +12,4 @@
 #define IDS_REMOVED                6
 #define IDS_NOT_ALL_REMOVED        7
 #define IDS_NOT_ALL_REMOVED_END    8
+#define IDS_LOG_EMPTY              9

@@ -127,8 +127,9 @@ inline int default_answer(const Box& box)
 
 // Starts `exe` in its own folder, as a shortcut without a working folder does, with `args`
 // after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
+// With `inheritHandles` it gets the caller's inheritable handles.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               DWORD timeoutMs = 60000)
+               bool inheritHandles = false, DWORD timeoutMs = 60000)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
@@ -136,7 +137,7 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
-    if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+    if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, inheritHandles, 0, nullptr, folder.c_str(), &si, &pi))
         return result;
     result.started = true;
     CloseHandle(pi.hThread);

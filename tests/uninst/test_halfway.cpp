@@ -1,5 +1,6 @@
 // An installation that stopped at a damaged payload file (the readme, installed last, after
-// the uninstaller), then the uninstaller on the log it left: everything recorded goes.
+// the uninstaller), then the uninstaller on the log it left: everything recorded goes, and
+// the compressed copy that the installation left with it.
 #include "uninst_common.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
@@ -48,11 +49,11 @@ int main(int argc, char** argv)
     boxdriver::Run run = boxdriver::run(join(D, "UnInst.exe"), {IDYES});
     CHECK(run.ended);
     CHECK_EQ(run.boxes.size(), 2u);
-    // The compressed copy of the damaged file is the installation's, but it was never
-    // recorded: it stays, and with it the installation directory.
+    // The compressed copy of the damaged file was never recorded, but it is the installation's
+    // own leftover: it goes, and with it the installation directory.
     if (run.boxes.size() == 2)
-        check_box(run.boxes[1], exe, leftovers_text(exe, {D}), {IDOK});
-    CHECK(list_dir(D) == std::vector<std::string>{"Readme.tx_"});
+        check_box(run.boxes[1], exe, text_of(exe, IDS_REMOVED), {IDOK});
+    CHECK(!exists(D));
     CHECK(!exists(join(S, "Menu")));
     CHECK(!key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
     check_finishing_copy(tmp);

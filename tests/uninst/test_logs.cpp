@@ -1,6 +1,6 @@
-// The uninstaller on installations made by hand: damaged and missing logs are refused with
-// nothing removed, a declined confirmation changes nothing, and a confirmed run removes
-// exactly what the log names.
+// The uninstaller on installations made by hand: damaged and missing logs, and logs that name
+// anything an installation of the product does not make, are refused with nothing removed; a
+// declined confirmation changes nothing; a confirmed run removes exactly what the log names.
 #include "uninst_common.h"
 
 using namespace testfs;
@@ -10,13 +10,12 @@ static std::string S;
 static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // the uninstaller's temporary folder
 static std::string g_probe;  // a DLL that records being loaded
-static const std::string TEST_KEY = "SOFTWARE\\TarvelloUninstallTest";
 
-// An installation as the setup program leaves it: directories, files, a shortcut, a key, the
-// uninstaller and its log.
+// An installation as the setup program leaves it: directories, files, a shortcut, both keys,
+// the uninstaller and its log.
 struct HandInstall
 {
-    std::string base, D, P, key, exe, log;
+    std::string base, D, P, exe, log;
     std::vector<LogRecord> records;
 };
 
@@ -26,7 +25,6 @@ static HandInstall make_install(const std::string& name)
     h.base = fresh_dir(S.c_str(), name);
     h.D = join(h.base, "Tarvello");
     h.P = join(h.base, "Menu");
-    h.key = TEST_KEY + "\\" + name;
     h.exe = join(h.D, "UnInst.exe");
     h.log = join(h.D, "UnInst.dat");
     make_dir(h.D);
@@ -34,14 +32,16 @@ static HandInstall make_install(const std::string& name)
     write_file(join(h.D, "Tarvmain.exe"), "main");
     write_file(join(h.D, "Readme.txt"), "readme");
     CopyFileA(g_exe.c_str(), h.exe.c_str(), FALSE);
-    write_file(join(h.P, "Tarvello.lnk"), "link");
-    create_key(h.key);
+    make_link(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
+    create_key(UNINSTALL_KEY);
+    create_key(APP_PATHS_KEY);
     h.records = {
         {1, 0, h.D},
         {2, 0, join(h.D, "Tarvmain.exe")},
         {2, 0, h.exe},
         {2, 0, join(h.D, "Readme.txt")},
-        {3, HKLM_ROOT, h.key},
+        {3, HKLM_ROOT, UNINSTALL_KEY},
+        {3, HKLM_ROOT, APP_PATHS_KEY},
         {1, 0, h.P},
         {4, 0, join(h.P, "Tarvello.lnk")},
     };
@@ -105,6 +105,101 @@ static void test_refused_logs()
     CHECK_CASE("");
 }
 
+// What a hostile log aims at: files, folders and keys that no installation of the product
+// makes, each of which must outlive every hostile row.
+struct Canaries
+{
+    std::string E, doc, link, emptyDir, systemFile;
+    std::vector<std::string> keys;
+
+    bool all_there() const
+    {
+        bool ok = exists(doc) && exists(link) && is_dir(emptyDir) && exists(systemFile);
+        for (const std::string& key : keys)
+            ok = ok && key_exists(key);
+        return ok;
+    }
+};
+
+static Canaries make_canaries()
+{
+    Canaries c;
+    c.E = fresh_dir(S.c_str(), "Elsewhere");
+    c.doc = join(c.E, "Thesis.doc");
+    write_file(c.doc, "a user's document");
+    c.link = join(c.E, "Other.lnk");
+    make_link(c.link, c.doc);
+    c.emptyDir = fresh_dir(c.E.c_str(), "Empty");
+    char sys[MAX_PATH];
+    GetSystemDirectoryA(sys, MAX_PATH);
+    c.systemFile = join(sys, "tarvcanary.dll");
+    write_file(c.systemFile, "a system file");
+    c.keys = {"SOFTWARE\\TarvelloCanary", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product",
+              std::string(UNINSTALL_KEY) + "\\Sub"};
+    for (const std::string& key : c.keys)
+        create_key(key);
+    return c;
+}
+
+// %D is the installation folder, %E the canaries' folder, %F the system canary's path.
+static std::string expand(std::string text, const HandInstall& h, const Canaries& c)
+{
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"%D", h.D}, {"%E", c.E}, {"%F", c.systemFile}}) {
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+// One record too many, after a sound log: the uninstaller refuses the whole log and removes
+// nothing, neither what the hostile record aims at nor what the sound ones name.
+static void test_hostile_logs()
+{
+    struct { const char* name; unsigned kind, root; const char* text; } cases[] = {
+        {"a file in the system folder", 2, 0, "%F"},
+        {"a user's document", 2, 0, "%E\\Thesis.doc"},
+        {"a document reached through ..", 2, 0, "%D\\..\\..\\Elsewhere\\Thesis.doc"},
+        {"a document through \\\\?\\", 2, 0, "\\\\?\\%E\\Thesis.doc"},
+        {"a document through \\\\.\\", 2, 0, "\\\\.\\%E\\Thesis.doc"},
+        {"a document with a trailing dot", 2, 0, "%E\\Thesis.doc."},
+        {"a document with a trailing space", 2, 0, "%E\\Thesis.doc "},
+        {"a product file's stream", 2, 0, "%D\\Tarvmain.exe:hidden"},
+        {"a file of another name in the product folder", 2, 0, "%D\\Notes.txt"},
+        {"a product file's name in a subfolder", 2, 0, "%D\\Sub\\Tarvmain.exe"},
+        {"a product file's name elsewhere", 2, 0, "%E\\Tarvmain.exe"},
+        {"a document as a shortcut", 4, 0, "%E\\Thesis.doc"},
+        {"a link of another name", 4, 0, "%E\\Other.lnk"},
+        {"a shortcut's name without its extension", 4, 0, "%E\\Tarvello"},
+        {"an empty folder elsewhere", 1, 0, "%E\\Empty"},
+        {"a folder below the product folder", 1, 0, "%D\\Sub"},
+        {"a key of nobody's", 3, HKLM_ROOT, "SOFTWARE\\TarvelloCanary"},
+        {"another product's uninstall key", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product"},
+        {"a key below the product's", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello\\Sub"},
+        {"the key above the product's", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+    };
+    Canaries canaries = make_canaries();
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        HandInstall h = make_install("hostile" + std::to_string(++n));
+        std::string bytes = encode(h.records) + record(c.kind, c.root, expand(c.text, h, canaries));
+        write_file(h.log, bytes);
+
+        boxdriver::Run run = boxdriver::run(h.exe, {});
+        CHECK(run.ended);
+        CHECK_EQ(run.boxes.size(), 1u);
+        if (!run.boxes.empty())
+            check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_LOG_DAMAGED), {IDOK});
+        CHECK(canaries.all_there());
+        CHECK(all_there(h) && exists(h.log));
+        CHECK(list_dir(g_tmp).empty());
+    }
+    CHECK_CASE("");
+    DeleteFileA(canaries.systemFile.c_str());
+    for (const std::string& key : canaries.keys)
+        delete_key_tree(key);
+}
+
 static void test_declined()
 {
     HandInstall h = make_install("declined");
@@ -118,28 +213,22 @@ static void test_declined()
     CHECK(list_dir(g_tmp).empty());
 }
 
-// 259 bytes, the longest text a record may hold, naming a file that is not there.
-static std::string longest_missing_path()
-{
-    std::string path = "C:\\NoSuchFolder";
-    while (path.size() + 51 <= 259)
-        path += "\\" + std::string(50, 'n');
-    return path + "\\" + std::string(259 - path.size() - 1, 'f');
-}
-
+// What a sound log records and is already gone is no failure; the compressed copies that a
+// failed installation leaves go too; what the log does not name stays.
 static void test_removed()
 {
     HandInstall h = make_install("removed");
-    // What the log does not name stays: a file beside the installation, a sibling key.
     write_file(join(h.base, "other.txt"), "other");
-    const std::string sibling = h.key + "-sibling";
+    const std::string sibling = std::string(UNINSTALL_KEY) + "-sibling";
     create_key(sibling);
-    // Records of things already gone are no failure.
+    write_file(join(h.D, "Tarvmain.gi_"), "compressed");
+    write_file(join(h.D, "Readme.tx_"), "compressed");
     std::vector<LogRecord> records = h.records;
-    CHECK_EQ(longest_missing_path().size(), 259u);
-    records.push_back({2, 0, longest_missing_path()});
-    records.push_back({1, 0, join(h.base, "GoneAlready")});
-    records.push_back({3, HKLM_ROOT, h.key + "\\GoneAlready"});
+    const std::string gone = join(h.base, "Gone");
+    records.push_back({2, 0, join(h.D, "Tarvmain.hlp")});
+    records.push_back({1, 0, gone});
+    records.push_back({4, 0, join(gone, "Tarvello Help.lnk")});
+    delete_key_tree(APP_PATHS_KEY);
     write_file(h.log, encode(records));
 
     boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
@@ -151,10 +240,48 @@ static void test_removed()
     }
     CHECK(!exists(h.D));
     CHECK(!exists(h.P));
-    CHECK(!key_exists(h.key));
+    CHECK(!key_exists(UNINSTALL_KEY));
     CHECK(key_exists(sibling));
     CHECK(list_dir(h.base) == std::vector<std::string>{"other.txt"});
     check_finishing_copy(g_tmp);
+    delete_key_tree(sibling);
+}
+
+// A file saved under a shortcut's name that is not a link to one of the product's files is
+// somebody else's: it stays, with its folder, and is listed; everything else goes.
+static void test_foreign_shortcuts()
+{
+    const std::string doc = join(fresh_dir(S.c_str(), "Documents"), "Letter.doc");
+    write_file(doc, "a user's document");
+    struct { const char* name; bool asLink; } cases[] = {
+        {"a document saved under the shortcut's name", false},
+        {"a link to a document", true},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        HandInstall h = make_install("foreign" + std::to_string(++n));
+        const std::string lnk = join(h.P, "Tarvello.lnk");
+        if (c.asLink)
+            make_link(lnk, doc);
+        else
+            write_file(lnk, "a user's document");
+        std::string before;
+        read_file(lnk, before);
+        write_file(h.log, encode(h.records));
+
+        boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
+        CHECK(run.ended);
+        CHECK_EQ(run.boxes.size(), 2u);
+        if (run.boxes.size() == 2)
+            check_box(run.boxes[1], g_exe, leftovers_text(g_exe, {lnk, h.P}), {IDOK});
+        std::string after;
+        CHECK(read_file(lnk, after) && after == before);
+        CHECK(!exists(h.D) && !key_exists(UNINSTALL_KEY));
+        CHECK(exists(doc));
+        check_finishing_copy(g_tmp);
+    }
+    CHECK_CASE("");
 }
 
 // More leftovers than the box can list: as many as fit, newest first, then "...".
@@ -166,11 +293,13 @@ static void test_long_leftover_list()
     std::vector<LogRecord> records = {{1, 0, D}};
     std::vector<std::string> dirs;
     for (int i = 0; i < 40; ++i) {
-        // Each folder holds a file of the user's, so each stays: 40 lines of about 150 bytes.
-        dirs.push_back(join(D, std::to_string(i) + std::string(140, 'd')));
+        // Each program folder holds a file of the user's, so each stays: 40 lines of about
+        // 150 bytes. Its shortcut is gone already.
+        dirs.push_back(join(base, std::to_string(i) + std::string(140, 'd')));
         make_dir(dirs.back());
         write_file(join(dirs.back(), "mine.txt"), "mine");
         records.push_back({1, 0, dirs.back()});
+        records.push_back({4, 0, join(dirs.back(), "Tarvello.lnk")});
     }
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
@@ -193,33 +322,51 @@ static void test_long_leftover_list()
     check_finishing_copy(g_tmp);
 }
 
-// An empty log records nothing: the uninstaller removes only the log and itself, and the
-// folder, which the installation did not make, stays.
+// A log without records names nothing to remove: the uninstaller says so and keeps itself and
+// the log, so that the product is not left without a way out.
 static void test_empty_log()
 {
     std::string D = fresh_dir(S.c_str(), "empty");
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
     write_file(join(D, "UnInst.dat"), "");
-    boxdriver::Run run = boxdriver::run(exe, {IDYES});
+    boxdriver::Run run = boxdriver::run(exe, {});
     CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
-    if (run.boxes.size() == 2)
-        check_box(run.boxes[1], g_exe, text_of(g_exe, IDS_REMOVED), {IDOK});
-    CHECK(exists(D) && list_dir(D).empty());
-    check_finishing_copy(g_tmp);
+    CHECK_EQ(run.boxes.size(), 1u);
+    if (!run.boxes.empty())
+        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_LOG_EMPTY), {IDOK});
+    std::vector<std::string> left = list_dir(D);
+    std::sort(left.begin(), left.end());
+    CHECK(left == (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
+    CHECK(list_dir(g_tmp).empty());
 }
 
-// The finishing copy's command line typed by hand carries no process of an original to wait
-// for: the program does nothing at all.
-static void test_switch_without_original()
+// The finishing copy's command line typed by hand: unless its handle is the process that
+// started it, and that process has ended, the program does nothing at all, and leaves nothing
+// to be deleted at the next start.
+static void test_finishing_switch()
 {
-    HandInstall h = make_install("switch");
-    write_file(h.log, encode(h.records));
-    boxdriver::Run run = boxdriver::run(h.exe, {}, "/finish 4000000 \"" + h.exe + "\"");
-    CHECK(run.ended);
-    CHECK(run.boxes.empty());
-    CHECK(all_there(h) && exists(h.log));
+    HANDLE hSelf = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &hSelf,
+                    SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0);
+    struct { const char* name; std::string handle; } cases[] = {
+        {"no handle of this process", "4000000"},
+        {"the program's own pseudo-handle", "4294967295"},
+        {"the still running process that started it", std::to_string((unsigned long)(ULONG_PTR)hSelf)},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        HandInstall h = make_install("switch" + std::to_string(++n));
+        write_file(h.log, encode(h.records));
+        boxdriver::Run run = boxdriver::run(h.exe, {}, "/finish " + c.handle + " \"" + h.exe + "\"", true);
+        CHECK(run.ended);
+        CHECK(run.boxes.empty());
+        CHECK(all_there(h) && exists(h.log));
+        CHECK_EQ(pending_deletion(read_pending_renames(), h.exe), -1);
+    }
+    CHECK_CASE("");
+    CloseHandle(hSelf);
 }
 
 // A DLL of a name the uninstaller loads after its start (the theme library, when its first
@@ -253,16 +400,20 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
-    create_key(TEST_KEY);
+    delete_key_tree(UNINSTALL_KEY);
+    delete_key_tree(APP_PATHS_KEY);
 
     test_refused_logs();
+    test_hostile_logs();
     test_declined();
     test_removed();
+    test_foreign_shortcuts();
     test_long_leftover_list();
     test_empty_log();
-    test_switch_without_original();
+    test_finishing_switch();
     test_planted_dll();
 
-    delete_key_tree(TEST_KEY);
+    delete_key_tree(UNINSTALL_KEY);
+    delete_key_tree(APP_PATHS_KEY);
     return check_summary();
 }

@@ -1,6 +1,6 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
-// shortcut: nothing of the product remains; and what it must leave (a file of the user's,
-// a file in use, a key that gained a subkey) stays, listed in its final box.
+// shortcut: nothing of the product remains, in code page 932 too; and what it must leave (a
+// file of the user's, a file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
@@ -21,13 +21,15 @@ struct Installed
     std::vector<LogRecord> records;
 };
 
-// Installs with every option into new folders below `name`, the desktop being K.
-static Installed install(const std::string& name, const std::string& K)
+// Installs with every option into new folders below `name`, the desktop being K; the program
+// folder takes `programLevels` new levels.
+static Installed install(const std::string& name, const std::string& K, const std::string& programFolder = "Menu",
+                         size_t programLevels = 1)
 {
     Installed inst;
     std::string base = fresh_dir(S.c_str(), name);
     inst.D = join(base, "Tarvello");
-    inst.P = join(base, "Menu");
+    inst.P = join(base, programFolder);
     g_strInstallDir = inst.D.c_str();
     g_strProgramFolder = inst.P.c_str();
     g_bAssignHotkey = TRUE;
@@ -40,7 +42,7 @@ static Installed install(const std::string& name, const std::string& K)
     std::string bytes;
     CHECK(read_file(join(inst.D, "UnInst.dat"), bytes));
     CHECK(parse_log(bytes, inst.records));
-    CHECK_EQ(inst.records.size(), 14u);
+    CHECK_EQ(inst.records.size(), 13u + programLevels);
     CHECK(exists(join(K, "Tarvello.lnk")));
     inst.uninstaller = shortcut_target(join(inst.P, "Tarvello Uninstall.lnk"));
     CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
@@ -52,9 +54,8 @@ static bool product_item_exists(const LogRecord& r)
     return r.kind == 3 ? key_exists(r.text) : exists(r.text);
 }
 
-static void test_nothing_remains(const std::string& K)
+static void test_nothing_remains(const std::string& K, const Installed& inst)
 {
-    Installed inst = install("Complete", K);
     boxdriver::Run run = boxdriver::run(inst.uninstaller, {IDYES});
     CHECK(run.ended);
     CHECK_EQ(run.boxes.size(), 2u);
@@ -68,7 +69,7 @@ static void test_nothing_remains(const std::string& K)
     }
     CHECK_CASE("");
     // The folders that held the installation were there before it and stay.
-    CHECK(list_dir(join(S, "Complete")).empty());
+    CHECK(list_dir(inst.D.substr(0, inst.D.rfind('\\'))).empty());
     CHECK(exists(K));
     check_finishing_copy(g_tmp);
 }
@@ -113,11 +114,34 @@ static void test_what_must_stay(const std::string& K)
     RemoveDirectoryA(inst.D.c_str());
 }
 
+// Under code page 932 a program folder of 90 double-byte characters, some with the trail byte
+// 0x5C, gives shortcut paths longer than MAX_PATH - 1 bytes yet shorter in characters: the
+// installation records them, and the uninstaller takes them as they are.
+static void test_double_byte_program_folder(const std::string& K)
+{
+    if (!CHECK_EQ(GetACP(), 932u))
+        return;
+    // Below an upper level long enough, as the Start menu's folder is, for the longest shortcut
+    // path to take about 280 bytes wherever the scratch folder is.
+    const std::string name = "DoubleByte";
+    std::string folder(std::max<int>(1, 280 - (int)(S.size() + name.size() + 5 + 180 + 23)), 'p');
+    folder += "\\";
+    for (int i = 0; i < 45; ++i)
+        folder += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
+    Installed inst = install(name, K, folder, 2);
+    const std::string longest = join(inst.P, "Tarvello Uninstall.lnk");
+    int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
+    CHECK(longest.size() > 259u);
+    CHECK(cch < 260);
+    CHECK(std::find(inst.records.begin(), inst.records.end(), LogRecord{4, 0, longest}) != inst.records.end());
+    test_nothing_remains(K, inst);
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
     if (argc < 2) {
-        printf("usage: test_roundtrip <UnInst.exe>\n");
+        printf("usage: test_roundtrip <UnInst.exe> [codepage932]\n");
         return 2;
     }
     g_exe = argv[1];
@@ -130,7 +154,11 @@ int main(int argc, char** argv)
     delete_key_tree(UNINSTALL_KEY);
     delete_key_tree(APP_PATHS_KEY);
 
-    test_nothing_remains(K);
+    if (argc > 2 && std::string(argv[2]) == "codepage932") {
+        test_double_byte_program_folder(K);
+        return check_summary();
+    }
+    test_nothing_remains(K, install("Complete", K));
     test_what_must_stay(K);
     return check_summary();
 }

@@ -18,7 +18,7 @@ const unsigned HKLM_ROOT = 0x80000002;
 
 // The uninstaller's string ids (payload/uninst/UnInstRes.h).
 enum { IDS_CAPTION = 1, IDS_CONFIRM, IDS_LOG_UNREADABLE, IDS_LOG_DAMAGED, IDS_CANNOT_START, IDS_REMOVED,
-       IDS_NOT_ALL_REMOVED, IDS_NOT_ALL_REMOVED_END };
+       IDS_NOT_ALL_REMOVED, IDS_NOT_ALL_REMOVED_END, IDS_LOG_EMPTY };
 
 inline std::string le32(unsigned v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
 
@@ -188,6 +188,27 @@ inline std::string shortcut_target(const std::string& lnk)
     }
     CoUninitialize();
     return target;
+}
+
+// Saves a shell link at `lnk` that starts `target`, as the installation's shortcuts do.
+inline bool make_link(const std::string& lnk, const std::string& target)
+{
+    bool saved = false;
+    CoInitialize(nullptr);
+    IShellLinkA* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->SetPath(target.c_str())) &&
+            SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&file))) {
+            wchar_t wide[MAX_PATH];
+            MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide, MAX_PATH);
+            saved = file->Save(wide, TRUE) == S_OK;
+            file->Release();
+        }
+        link->Release();
+    }
+    CoUninitialize();
+    return saved;
 }
 
 // One box, with the uninstaller's caption, the given text and exactly the given buttons.
