@@ -111,4 +111,7 @@ inline std::string describe(const std::vector<LogRecord>& records)
     return s;
 }
 
+// How a failed check shows a list of records (found by argument-dependent lookup).
+inline std::string show(const std::vector<LogRecord>& records) { return "\n" + describe(records); }
+
 }  // namespace testfs

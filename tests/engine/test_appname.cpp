@@ -48,8 +48,7 @@ int main(int argc, char** argv)
         std::string copy = join(S, c.file);
         CHECK(CopyFileA(self, copy.c_str(), FALSE));
         std::string caption = caption_of_copy(copy);
-        if (!CHECK_EQ(caption, std::string(c.caption)))
-            printf("  got \"%s\"\n", caption.c_str());
+        CHECK_EQ(caption, std::string(c.caption));
     }
     CHECK_CASE("");
 

@@ -126,9 +126,7 @@ static void check_bitmap_pixels(HBITMAP hbm, const Picture& expected)
     HDC hdc = GetDC(nullptr);
     CHECK_EQ(GetDIBits(hdc, hbm, 0, kHeight, bits.data(), &bi, DIB_RGB_COLORS), kHeight);
     ReleaseDC(nullptr, hdc);
-    int at = first_difference(expected, bits.data(), kWidth);
-    if (!CHECK_EQ(at, -1))
-        printf("  first difference at x=%d y=%d\n", at % kWidth, at / kWidth);
+    CHECK_EQ(first_difference(expected, bits.data(), kWidth), -1);
 }
 
 // What the control paints, taken by WM_PRINTCLIENT into a 32-bit DIB section.
@@ -147,9 +145,7 @@ static void check_static_paints(HWND hStatic, const Picture& expected)
     HGDIOBJ old = SelectObject(hdc, hdib);
     SendMessageA(hStatic, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
     GdiFlush();
-    int at = first_difference(expected, (const DWORD*)bits, kWidth);
-    if (!CHECK_EQ(at, -1))
-        printf("  first painted difference at x=%d y=%d\n", at % kWidth, at / kWidth);
+    CHECK_EQ(first_difference(expected, (const DWORD*)bits, kWidth), -1);
     SelectObject(hdc, old);
     DeleteObject(hdib);
     DeleteDC(hdc);

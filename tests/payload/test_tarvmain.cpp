@@ -4,26 +4,31 @@
 // Argument: the folder that holds the five product files as built.
 #include "check.h"
 #include "testfs.h"
+#include "wait.h"
 #include "TarvmainRes.h"
 
 using namespace testfs;
 
 static DWORD g_dwProcessId;
 
-// A top-level window of the program with the given class (NULL: any) and title.
-static HWND find_window(const char* pszClass, const char* pszTitle)
+// A top-level window of the program with the given class (NULL: any) and title, or NULL.
+static HWND program_window(const char* pszClass, const char* pszTitle)
 {
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        HWND hwnd = nullptr;
-        while ((hwnd = FindWindowExA(nullptr, hwnd, pszClass, pszTitle)) != nullptr) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(hwnd, &pid);
-            if (pid == g_dwProcessId)
-                return hwnd;
-        }
-        Sleep(100);
+    HWND hwnd = nullptr;
+    while ((hwnd = FindWindowExA(nullptr, hwnd, pszClass, pszTitle)) != nullptr) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid == g_dwProcessId)
+            return hwnd;
     }
     return nullptr;
+}
+
+static HWND find_window(const char* pszClass, const char* pszTitle)
+{
+    HWND hwnd = nullptr;
+    wait::until([&] { return (hwnd = program_window(pszClass, pszTitle)) != nullptr; }, pszTitle);
+    return hwnd;
 }
 
 static std::string window_text(HWND hwnd)
@@ -59,27 +64,34 @@ int main(int argc, char** argv)
                               check::scratch(), &si, &pi)))
         return check_summary();
     g_dwProcessId = pi.dwProcessId;
-    WaitForInputIdle(pi.hProcess, 10000);
 
     HWND hwndMain = find_window("TarvelloMain", "Tarvello");
     if (CHECK(hwndMain != nullptr)) {
-        HWND hwndView = FindWindowExA(hwndMain, nullptr, "Edit", nullptr);
-        CHECK(window_text(hwndView) == readme);
+        // The window exists before its creation has made and filled the view.
+        HWND hwndView = nullptr;
+        CHECK(wait::until(
+            [&] { return (hwndView = FindWindowExA(hwndMain, nullptr, "Edit", nullptr)) && window_text(hwndView) == readme; },
+            "the view to show the readme", [&] { return hwndView ? "\"" + window_text(hwndView) + "\"" : "no view"; }));
 
         SendMessageA(hwndMain, WM_COMMAND, IDM_HELP, 0);
-        CHECK(window_text(hwndView) == help);
+        CHECK_EQ(window_text(hwndView), help);
 
         PostMessageA(hwndMain, WM_COMMAND, IDM_ABOUT, 0);
         HWND hwndAbout = find_window(nullptr, "About Tarvello");
         if (CHECK(hwndAbout != nullptr)) {
             std::string texts;
-            EnumChildWindows(hwndAbout, collect_text, (LPARAM)&texts);
-            CHECK(texts.find("Version 2.0\n") != std::string::npos);
+            CHECK(wait::until(
+                [&] {
+                    texts.clear();
+                    EnumChildWindows(hwndAbout, collect_text, (LPARAM)&texts);
+                    return texts.find("Version 2.0\n") != std::string::npos;
+                },
+                "the About box to show the version", [&] { return texts; }));
             PostMessageA(hwndAbout, WM_COMMAND, IDOK, 0);
         }
         PostMessageA(hwndMain, WM_CLOSE, 0, 0);
     }
-    CHECK_EQ(WaitForSingleObject(pi.hProcess, 10000), (DWORD)WAIT_OBJECT_0);
+    CHECK_EQ(WaitForSingleObject(pi.hProcess, wait::DEADLINE_MS), (DWORD)WAIT_OBJECT_0);
     DWORD dwExit = 1;
     GetExitCodeProcess(pi.hProcess, &dwExit);
     CHECK_EQ(dwExit, 0u);

@@ -198,9 +198,7 @@ static void test_failures()
         CHECK_EQ(key_exists(APP_PATHS_KEY), c.appPathsKey);
         if (c.appPathsKey)
             CHECK_EQ(value_count(APP_PATHS_KEY), 0u);
-        CHECK(records == c.logged);
-        if (!(records == c.logged))
-            printf("%s", describe(records).c_str());
+        CHECK_EQ(records, c.logged);
     }
     CHECK_CASE("");
 }

@@ -90,10 +90,10 @@ static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop
 static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
 {
     CHECK(o.haveLog);
-    CHECK(o.bytes == encode(expected));
     std::vector<LogRecord> got;
-    if (o.bytes != encode(expected) && parse_log(o.bytes, got))
-        printf("got:\n%sexpected:\n%s", describe(got).c_str(), describe(expected).c_str());
+    CHECK(parse_log(o.bytes, got));
+    CHECK_EQ(got, expected);
+    CHECK(o.bytes == encode(expected));
 }
 
 static void check_final_message(const Outcome& o, UINT id, UINT flags)

@@ -2,6 +2,7 @@
 // it, or a process it started, shows is read (caption, text, buttons) and answered in turn.
 #pragma once
 #include <windows.h>
+#include <stdio.h>
 #include <tlhelp32.h>
 #include <map>
 #include <set>
@@ -173,8 +174,13 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
         }
         Sleep(50);
     }
-    if (!result.ended)
+    if (!result.ended) {
+        printf("timed out after %lu s waiting for %s and the processes it started to end; %u boxes answered%s%s\n",
+               (unsigned long)(timeoutMs / 1000), exe.c_str(), (unsigned)result.boxes.size(),
+               result.boxes.empty() ? "" : ", the last: ", result.boxes.empty() ? "" : result.boxes.back().text.c_str());
+        fflush(stdout);
         family.terminate_all();
+    }
     return result;
 }
 

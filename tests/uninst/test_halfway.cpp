@@ -42,9 +42,7 @@ int main(int argc, char** argv)
         {2, 0, join(D, "Tarvmain.gid")},
         {2, 0, join(D, "UnInst.exe")},
     };
-    CHECK(records == expected);
-    if (records != expected)
-        printf("log:\n%s", describe(records).c_str());
+    CHECK_EQ(records, expected);
 
     boxdriver::Run run = boxdriver::run(join(D, "UnInst.exe"), {IDYES});
     CHECK(run.ended);

@@ -212,15 +212,14 @@ inline bool make_link(const std::string& lnk, const std::string& target)
 }
 
 // One box, with the uninstaller's caption, the given text and exactly the given buttons.
-inline void check_box(const boxdriver::Box& box, const std::string& exe, const std::string& text,
-                      std::set<int> buttons)
+inline void check_box_at(check::Site at, const boxdriver::Box& box, const std::string& exe,
+                         const std::string& text, std::set<int> buttons)
 {
-    CHECK(box.caption == text_of(exe, IDS_CAPTION));
-    CHECK(box.text == text);
-    if (box.text != text)
-        printf("box text:\n%s\nexpected:\n%s\n", box.text.c_str(), text.c_str());
-    CHECK(box.buttons == buttons);
+    CHECK_EQ_AT(box.caption, text_of(exe, IDS_CAPTION), at);
+    CHECK_EQ_AT(box.text, text, at);
+    CHECK_AT(box.buttons == buttons, at);
 }
+#define check_box(...) check_box_at(HERE, __VA_ARGS__)
 
 // The final box's text when some items stay, each one a line.
 inline std::string leftovers_text(const std::string& exe, const std::vector<std::string>& items)

@@ -196,8 +196,6 @@ static void test_page_call_order()
         SheetRun run = run_sheet(c.setup, c.actions);
         CHECK_EQ(run.nResult, c.nResult);
         CHECK_STR(run.calls.c_str(), c.calls);
-        if (run.calls != c.calls)
-            printf("  calls: %s\n", run.calls.c_str());
     }
     CHECK_CASE("");
 }
