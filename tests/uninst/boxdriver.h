@@ -47,14 +47,41 @@ inline Box read_box(HWND hwnd)
     return box;
 }
 
+// Whether a process runs a program of the system's own folder. Wine starts its services
+// (the desktop's explorer.exe, rpcss.exe...) on first use from whichever program needs them
+// first, as that program's children; they outlive it and are no part of its run.
+inline bool is_system_program(HANDLE process)
+{
+    char image[MAX_PATH], windows[MAX_PATH];
+    DWORD cch = MAX_PATH;
+    UINT cchWindows = GetWindowsDirectoryA(windows, MAX_PATH);
+    return QueryFullProcessImageNameA(process, 0, image, &cch) && cchWindows && cch > cchWindows &&
+           !_strnicmp(image, windows, cchWindows) && image[cchWindows] == '\\';
+}
+
+inline std::string image_name(HANDLE process)
+{
+    char image[MAX_PATH];
+    DWORD cch = MAX_PATH;
+    return QueryFullProcessImageNameA(process, 0, image, &cch) ? image : "?";
+}
+
 struct Family
 {
     std::map<DWORD, HANDLE> processes;  // the started program and every process it started
+    std::set<DWORD> services;           // system programs started on its behalf
 
     void add(DWORD pid)
     {
-        if (!processes.count(pid))
-            processes[pid] = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+        if (processes.count(pid) || services.count(pid))
+            return;
+        HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (h && is_system_program(h)) {
+            CloseHandle(h);
+            services.insert(pid);
+        } else {
+            processes[pid] = h;
+        }
     }
 
     void add_children()
@@ -69,6 +96,17 @@ struct Family
                 add(pe.th32ProcessID);
         }
         CloseHandle(snap);
+    }
+
+    // The programs of the family that still run, for a report.
+    std::string running() const
+    {
+        std::string names;
+        for (auto& p : processes) {
+            if (p.second && WaitForSingleObject(p.second, 0) == WAIT_TIMEOUT)
+                names += (names.empty() ? "" : ", ") + image_name(p.second);
+        }
+        return names;
     }
 
     bool all_ended() const
@@ -175,8 +213,9 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
         Sleep(50);
     }
     if (!result.ended) {
-        printf("timed out after %lu s waiting for %s and the processes it started to end; %u boxes answered%s%s\n",
-               (unsigned long)(timeoutMs / 1000), exe.c_str(), (unsigned)result.boxes.size(),
+        printf("timed out after %lu s waiting for %s and the processes it started to end; still running: %s; "
+               "%u boxes answered%s%s\n",
+               (unsigned long)(timeoutMs / 1000), exe.c_str(), family.running().c_str(), (unsigned)result.boxes.size(),
                result.boxes.empty() ? "" : ", the last: ", result.boxes.empty() ? "" : result.boxes.back().text.c_str());
         fflush(stdout);
         family.terminate_all();

@@ -44,13 +44,9 @@ int main(int argc, char** argv)
     };
     CHECK_EQ(records, expected);
 
-    boxdriver::Run run = boxdriver::run(join(D, "UnInst.exe"), {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
     // The compressed copy of the damaged file was never recorded, but it is the installation's
     // own leftover: it goes, and with it the installation directory.
-    if (run.boxes.size() == 2)
-        check_box(run.boxes[1], exe, text_of(exe, IDS_REMOVED), {IDOK});
+    run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), message_box(exe, IDS_REMOVED)});
     CHECK(!exists(D));
     CHECK(!exists(join(S, "Menu")));
     CHECK(!key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));

@@ -92,11 +92,7 @@ static void test_refused_logs()
         else
             write_file(h.log, bytes);
 
-        boxdriver::Run run = boxdriver::run(h.exe, {});
-        CHECK(run.ended);
-        CHECK_EQ(run.boxes.size(), 1u);
-        if (!run.boxes.empty())
-            check_box(run.boxes[0], g_exe, text_of(g_exe, c.noLog ? IDS_LOG_UNREADABLE : IDS_LOG_DAMAGED), {IDOK});
+        run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, c.noLog ? IDS_LOG_UNREADABLE : IDS_LOG_DAMAGED)});
         std::string after;
         CHECK(c.noLog ? !exists(h.log) : read_file(h.log, after) && after == bytes);
         CHECK(all_there(h));
@@ -185,11 +181,7 @@ static void test_hostile_logs()
         std::string bytes = encode(h.records) + record(c.kind, c.root, expand(c.text, h, canaries));
         write_file(h.log, bytes);
 
-        boxdriver::Run run = boxdriver::run(h.exe, {});
-        CHECK(run.ended);
-        CHECK_EQ(run.boxes.size(), 1u);
-        if (!run.boxes.empty())
-            check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_LOG_DAMAGED), {IDOK});
+        run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, IDS_LOG_DAMAGED)});
         CHECK(canaries.all_there());
         CHECK(all_there(h) && exists(h.log));
         CHECK(list_dir(g_tmp).empty());
@@ -204,11 +196,7 @@ static void test_declined()
 {
     HandInstall h = make_install("declined");
     write_file(h.log, encode(h.records));
-    boxdriver::Run run = boxdriver::run(h.exe, {IDNO});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 1u);
-    if (!run.boxes.empty())
-        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_CONFIRM), {IDYES, IDNO});
+    run_uninstaller(g_exe, h.exe, {IDNO}, {confirm_box(g_exe)});
     CHECK(all_there(h) && exists(h.log));
     CHECK(list_dir(g_tmp).empty());
 }
@@ -231,13 +219,7 @@ static void test_removed()
     delete_key_tree(APP_PATHS_KEY);
     write_file(h.log, encode(records));
 
-    boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
-    if (run.boxes.size() == 2) {
-        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_CONFIRM), {IDYES, IDNO});
-        check_box(run.boxes[1], g_exe, text_of(g_exe, IDS_REMOVED), {IDOK});
-    }
+    run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     CHECK(!exists(h.D));
     CHECK(!exists(h.P));
     CHECK(!key_exists(UNINSTALL_KEY));
@@ -270,11 +252,7 @@ static void test_foreign_shortcuts()
         read_file(lnk, before);
         write_file(h.log, encode(h.records));
 
-        boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
-        CHECK(run.ended);
-        CHECK_EQ(run.boxes.size(), 2u);
-        if (run.boxes.size() == 2)
-            check_box(run.boxes[1], g_exe, leftovers_text(g_exe, {lnk, h.P}), {IDOK});
+        run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {lnk, h.P})});
         std::string after;
         CHECK(read_file(lnk, after) && after == before);
         CHECK(!exists(h.D) && !key_exists(UNINSTALL_KEY));
@@ -305,9 +283,7 @@ static void test_long_leftover_list()
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
     write_file(join(D, "UnInst.dat"), encode(records));
 
-    boxdriver::Run run = boxdriver::run(exe, {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
+    boxdriver::Run run = run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), {"", {IDOK}}});
     if (run.boxes.size() != 2)
         return;
     const std::string& text = run.boxes[1].text;
@@ -330,11 +306,7 @@ static void test_empty_log()
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
     write_file(join(D, "UnInst.dat"), "");
-    boxdriver::Run run = boxdriver::run(exe, {});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 1u);
-    if (!run.boxes.empty())
-        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_LOG_EMPTY), {IDOK});
+    run_uninstaller(g_exe, exe, {}, {message_box(g_exe, IDS_LOG_EMPTY)});
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());
     CHECK(left == (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
@@ -359,9 +331,7 @@ static void test_finishing_switch()
         CHECK_CASE(c.name);
         HandInstall h = make_install("switch" + std::to_string(++n));
         write_file(h.log, encode(h.records));
-        boxdriver::Run run = boxdriver::run(h.exe, {}, "/finish " + c.handle + " \"" + h.exe + "\"", true);
-        CHECK(run.ended);
-        CHECK(run.boxes.empty());
+        run_uninstaller(g_exe, h.exe, {}, {}, "/finish " + c.handle + " \"" + h.exe + "\"", true);
         CHECK(all_there(h) && exists(h.log));
         CHECK_EQ(pending_deletion(read_pending_renames(), h.exe), -1);
     }
@@ -379,11 +349,7 @@ static void test_planted_dll()
     write_file(h.log, encode(h.records));
     CopyFileA(g_probe.c_str(), join(h.D, "uxtheme.dll").c_str(), FALSE);
 
-    boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
-    if (run.boxes.size() == 2)
-        check_box(run.boxes[1], g_exe, leftovers_text(g_exe, {h.D}), {IDOK});
+    run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
     CHECK(list_dir(h.D) == std::vector<std::string>{"uxtheme.dll"});
     check_finishing_copy(g_tmp);
 }

@@ -56,13 +56,7 @@ static bool product_item_exists(const LogRecord& r)
 
 static void test_nothing_remains(const std::string& K, const Installed& inst)
 {
-    boxdriver::Run run = boxdriver::run(inst.uninstaller, {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
-    if (run.boxes.size() == 2) {
-        check_box(run.boxes[0], g_exe, text_of(g_exe, IDS_CONFIRM), {IDYES, IDNO});
-        check_box(run.boxes[1], g_exe, text_of(g_exe, IDS_REMOVED), {IDOK});
-    }
+    run_uninstaller(g_exe, inst.uninstaller, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     for (const LogRecord& r : inst.records) {
         CHECK_CASE(r.text.c_str());
         CHECK(!product_item_exists(r));
@@ -86,14 +80,10 @@ static void test_what_must_stay(const std::string& K)
     HANDLE hReadme = CreateFileA(readme.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     CHECK(hReadme != INVALID_HANDLE_VALUE);
 
-    boxdriver::Run run = boxdriver::run(inst.uninstaller, {IDYES});
-    CHECK(run.ended);
-    CHECK_EQ(run.boxes.size(), 2u);
-    if (run.boxes.size() == 2) {
-        // Newest record first: the key, then the readme; the folder after the last file.
-        std::string expected = leftovers_text(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_KEY), readme, inst.D});
-        check_box(run.boxes[1], g_exe, expected, {IDOK});
-    }
+    // Newest record first: the key, then the readme; the folder after the last file.
+    run_uninstaller(g_exe, inst.uninstaller, {IDYES},
+                    {confirm_box(g_exe),
+                     leftovers_box(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_KEY), readme, inst.D})});
     CloseHandle(hReadme);
 
     std::vector<std::string> left = list_dir(inst.D);

@@ -211,15 +211,6 @@ inline bool make_link(const std::string& lnk, const std::string& target)
     return saved;
 }
 
-// One box, with the uninstaller's caption, the given text and exactly the given buttons.
-inline void check_box_at(check::Site at, const boxdriver::Box& box, const std::string& exe,
-                         const std::string& text, std::set<int> buttons)
-{
-    CHECK_EQ_AT(box.caption, text_of(exe, IDS_CAPTION), at);
-    CHECK_EQ_AT(box.text, text, at);
-    CHECK_AT(box.buttons == buttons, at);
-}
-#define check_box(...) check_box_at(HERE, __VA_ARGS__)
 
 // The final box's text when some items stay, each one a line.
 inline std::string leftovers_text(const std::string& exe, const std::vector<std::string>& items)
@@ -229,5 +220,38 @@ inline std::string leftovers_text(const std::string& exe, const std::vector<std:
         text += item + "\n";
     return text + "\n" + text_of(exe, IDS_NOT_ALL_REMOVED_END);
 }
+
+// A box that a run must show: its text (empty: any) and exactly its buttons.
+struct ExpectedBox
+{
+    std::string text;
+    std::set<int> buttons;
+};
+
+inline ExpectedBox confirm_box(const std::string& exe) { return {text_of(exe, IDS_CONFIRM), {IDYES, IDNO}}; }
+inline ExpectedBox message_box(const std::string& exe, UINT id) { return {text_of(exe, id), {IDOK}}; }
+inline ExpectedBox leftovers_box(const std::string& exe, const std::vector<std::string>& items)
+{
+    return {leftovers_text(exe, items), {IDOK}};
+}
+
+// Runs the uninstaller `exe` (its texts are those of the built one, `builtExe`), answering
+// its boxes with `answers`, and checks that it ended after exactly the `expected` boxes.
+inline boxdriver::Run run_uninstaller_at(check::Site at, const std::string& builtExe, const std::string& exe,
+                                         const std::vector<int>& answers, const std::vector<ExpectedBox>& expected,
+                                         const std::string& args = "", bool inheritHandles = false)
+{
+    boxdriver::Run run = boxdriver::run(exe, answers, args, inheritHandles);
+    CHECK_AT(run.ended, at);
+    CHECK_EQ_AT(run.boxes.size(), expected.size(), at);
+    for (size_t i = 0; i < run.boxes.size() && i < expected.size(); ++i) {
+        CHECK_EQ_AT(run.boxes[i].caption, text_of(builtExe, IDS_CAPTION), at);
+        if (!expected[i].text.empty())
+            CHECK_EQ_AT(run.boxes[i].text, expected[i].text, at);
+        CHECK_AT(run.boxes[i].buttons == expected[i].buttons, at);
+    }
+    return run;
+}
+#define run_uninstaller(...) run_uninstaller_at(HERE, __VA_ARGS__)
 
 }  // namespace uninst
