@@ -3,6 +3,19 @@
 #include "Directories.h"
 #include "UninstallLog.h"
 
+#ifndef FILE_ATTRIBUTE_INTEGRITY_STREAM
+#define FILE_ATTRIBUTE_INTEGRITY_STREAM 0x00008000
+#endif
+#ifndef FILE_ATTRIBUTE_NO_SCRUB_DATA
+#define FILE_ATTRIBUTE_NO_SCRUB_DATA 0x00020000
+#endif
+
+// Storage only: a compressed, encrypted or unindexed NTFS drive, or ReFS, sets these on every
+// folder it holds, and the folder is used exactly as any other.
+static const DWORD DIR_STORAGE_ATTRIBUTES = FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_COMPRESSED |
+                                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ENCRYPTED |
+                                            FILE_ATTRIBUTE_INTEGRITY_STREAM | FILE_ATTRIBUTE_NO_SCRUB_DATA;
+
 int DirFindLastBackslash(const char* psz)
 {
     int nLast = -1;
@@ -11,6 +24,11 @@ int DirFindLastBackslash(const char* psz)
             nLast = (int)(p - psz);
     }
     return nLast;
+}
+
+BOOL DirIsPlainAttributeWord(DWORD dwAttributes)
+{
+    return (dwAttributes & ~DIR_STORAGE_ATTRIBUTES) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
 BOOL DirExists(const char* psz)
@@ -51,7 +69,7 @@ BOOL CSetupApp::IsDirectory(CString strPath)
     HANDLE hFind = FindFirstFileA(strPath, &fd);
     if (hFind == INVALID_HANDLE_VALUE)
         return FALSE;
-    BOOL bResult = fd.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
+    BOOL bResult = DirIsPlainAttributeWord(fd.dwFileAttributes);
     FindClose(hFind);
     return bResult;
 }

@@ -6,6 +6,11 @@
 // ANSI code page as a whole, so a trail byte 0x5C is never taken for a separator.
 int DirFindLastBackslash(const char* psz);
 
+// TRUE when an attribute word is that of a plain directory: the directory bit, with none of
+// the bits that say how the folder is used (read-only, hidden, system, archive and the like).
+// The bits that say only how the volume stores the folder's content are left out of the test.
+BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
+
 // TRUE when psz names a directory, whatever other attributes it carries.
 BOOL DirExists(const char* psz);
 
