@@ -43,11 +43,33 @@ static CString DirParent(const CString& strPath)
     return nLast >= 0 ? strPath.Left(nLast) : CString();
 }
 
-CString DirDeepestExisting(CString strPath)
+// How many levels at the end of strPath are not existing directories.
+static int DirCountMissingLevels(CString strPath)
 {
-    while (!strPath.IsEmpty() && !DirExists(strPath))
+    int nMissing = 0;
+    while (!strPath.IsEmpty() && !DirExists(strPath)) {
+        ++nMissing;
         strPath = DirParent(strPath);
-    return strPath;
+    }
+    return nMissing;
+}
+
+int DirCharCount(const char* psz)
+{
+    return MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0) - 1;
+}
+
+// Two bytes a character hold any full path of the ANSI code page that is shorter than MAX_PATH.
+static const DWORD DIR_FULL_PATH_BYTES = 2 * MAX_PATH;
+
+BOOL DirGetFullPath(const char* psz, CString& strFullPath)
+{
+    char* pszFilePart;
+    DWORD cb = GetFullPathNameA(psz, DIR_FULL_PATH_BYTES, strFullPath.GetBuffer(DIR_FULL_PATH_BYTES),
+                                &pszFilePart);
+    BOOL bMade = cb != 0 && cb < DIR_FULL_PATH_BYTES;
+    strFullPath.ReleaseBuffer(bMade ? (int)cb : 0);
+    return bMade && DirCharCount(strFullPath) < MAX_PATH;
 }
 
 static BOOL DirHasWildcard(const char* psz)
@@ -101,12 +123,20 @@ void CSetupApp::RemoveDirectoryLevels(CString strPath, int nLevels)
 
 BOOL CSetupApp::TrialCreateDirectory(CString strPath)
 {
-    int nCount = CreateDirectoryChain(strPath, FALSE);
-    if (nCount < 1)
+    // On the path as typed, "A\..\B" would make A, which the removal below never reaches: the
+    // trial works on the canonical path, which names each level once.
+    CString strFullPath;
+    if (!DirGetFullPath(strPath, strFullPath))
         return FALSE;
-    // When only the upper levels could be made (the last name is invalid, say), the
-    // directory itself cannot be created: remove what was made, from its deepest level.
-    CString strDeepest = DirDeepestExisting(strPath);
-    RemoveDirectoryLevels(strDeepest, nCount);
-    return strDeepest == strPath;
+    // Only the levels that were missing are removed again. The chain's count cannot tell which
+    // those are: Wine's CreateDirectoryA says TRUE for a device name such as "...\NUL" and
+    // makes nothing, so counting upwards reached a folder of the user's.
+    int nMissing = DirCountMissingLevels(strFullPath);
+    if (CreateDirectoryChain(strFullPath, FALSE) < 1)
+        return FALSE;
+    // When only the upper levels could be made (the last name is invalid, say), the directory
+    // itself cannot be created.
+    BOOL bMade = DirExists(strFullPath);
+    RemoveDirectoryLevels(strFullPath, nMissing);
+    return bMade;
 }

@@ -14,6 +14,10 @@ BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
 // TRUE when psz names a directory, whatever other attributes it carries.
 BOOL DirExists(const char* psz);
 
-// The deepest existing directory on psz's own chain (psz itself, or one of its parents);
-// empty when no level of it exists.
-CString DirDeepestExisting(CString strPath);
+// The length of psz in characters, as the system's MAX_PATH limit counts them (a double-byte
+// character of the ANSI code page is one).
+int DirCharCount(const char* psz);
+
+// The full path of psz, "." and ".." resolved against the current directory; FALSE when it
+// cannot be made or reaches MAX_PATH characters.
+BOOL DirGetFullPath(const char* psz, CString& strFullPath);

@@ -128,6 +128,12 @@ static void test_trial()
         {"directory with a further attribute", join(dir, "Odd"), FALSE},
         {"below a file", join(dir, "file.txt\\Sub"), FALSE},
         {"only the last level is invalid", join(dir, "New\\bad<name"), FALSE},
+        // Through "..", the level named before it is never made.
+        {"through .. to a name that cannot be made", join(dir, "Qdots\\..\\a<b"), FALSE},
+        {"through .. to a name that can be made", join(dir, "Xdots\\..\\Made"), TRUE},
+        // Wine's CreateDirectoryA says TRUE for a device name and makes nothing.
+        {"a device name after an existing empty folder", join(dir, "Empty\\NUL"), FALSE},
+        {"a device name between new levels", join(dir, "Empty\\New\\NUL\\Sub"), FALSE},
         {"300-character path", join(dir, std::string(300 - dir.size() - 1, 'n')), FALSE},
         {"long path of many levels", join(dir, "L1\\" + std::string(120, 'a') + "\\" + std::string(120, 'b')), FALSE},
     };
