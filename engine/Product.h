@@ -43,3 +43,7 @@ struct PayloadEntry
 
 const int PAYLOAD_COUNT = 5;
 extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main program
+
+// TRUE when every file that the installation writes into pszDir (the product's files, their
+// compressed copies, the uninstall log) gets a path of fewer than MAX_PATH characters.
+BOOL ProductFitsInto(const char* pszDir);
