@@ -15,6 +15,8 @@ const char g_szLogTempPrefix[] = "~tv";
 const char g_szShortcutExt[] = ".lnk";
 const char g_szPathSeparator[] = "\\";
 const char g_szPayloadType[] = "Installation_File";
+// "Local\": the session's namespace, so one Setup runs per logon, not per machine.
+const char g_szRunningSetupName[] = "Local\\Tarvello Setup";
 
 const char g_szCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 const char g_szProgramFilesValue[] = "ProgramFilesDir";

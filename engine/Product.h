@@ -14,6 +14,7 @@ extern const char g_szLogTempPrefix[];          // "~tv"
 extern const char g_szShortcutExt[];            // ".lnk"
 extern const char g_szPathSeparator[];          // "\"
 extern const char g_szPayloadType[];            // "Installation_File"
+extern const char g_szRunningSetupName[];       // "Local\Tarvello Setup": a Setup runs
 
 // Registry: program files (HKLM)
 extern const char g_szCurrentVersionKey[];
