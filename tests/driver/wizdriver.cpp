@@ -377,15 +377,14 @@ static HWND create_front_window()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "WizDriverFront";
     RegisterClassA(&wc);
-    return CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "wizdriver in front", WS_POPUP | WS_VISIBLE,
-                           0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
+    return CreateWindowA(wc.lpszClassName, "wizdriver in front", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64,
+                         nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 // take-foreground: a window of the driver's own becomes the foreground window.
 static void step_take_foreground()
 {
     static HWND s_hWnd = create_front_window();
-    SetWindowPos(s_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(s_hWnd);
     wait_until([&] { return GetForegroundWindow() == s_hWnd; }, "the driver's window in front");
 }
