@@ -6,9 +6,18 @@
 // ANSI code page as a whole, so a trail byte 0x5C is never taken for a separator.
 int DirFindLastBackslash(const char* psz);
 
+// TRUE when an attribute word is that of a plain directory: the directory bit, with none of
+// the bits that say how the folder is used (read-only, hidden, system, archive and the like).
+// The bits that say only how the volume stores the folder's content are left out of the test.
+BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
+
 // TRUE when psz names a directory, whatever other attributes it carries.
 BOOL DirExists(const char* psz);
 
-// The deepest existing directory on psz's own chain (psz itself, or one of its parents);
-// empty when no level of it exists.
-CString DirDeepestExisting(CString strPath);
+// The length of psz in characters, as the system's MAX_PATH limit counts them (a double-byte
+// character of the ANSI code page is one).
+int DirCharCount(const char* psz);
+
+// The full path of psz, "." and ".." resolved against the current directory; FALSE when it
+// cannot be made or reaches MAX_PATH characters.
+BOOL DirGetFullPath(const char* psz, CString& strFullPath);

@@ -10,10 +10,10 @@ const Lz32Api* GetLz32Api()
     HMODULE hLz32 = AfxLoadSystemLibrary("lz32.dll");
     if (hLz32 == NULL)
         return NULL;
-    s_api.pfnLZOpenFileA = (INT(WINAPI*)(LPSTR, LPOFSTRUCT, WORD))(void*)GetProcAddress(hLz32, "LZOpenFileA");
+    s_api.pfnLZInit = (INT(WINAPI*)(INT))(void*)GetProcAddress(hLz32, "LZInit");
     s_api.pfnLZCopy = (LONG(WINAPI*)(INT, INT))(void*)GetProcAddress(hLz32, "LZCopy");
     s_api.pfnLZClose = (VOID(WINAPI*)(INT))(void*)GetProcAddress(hLz32, "LZClose");
-    if (!s_api.pfnLZOpenFileA || !s_api.pfnLZCopy || !s_api.pfnLZClose) {
+    if (!s_api.pfnLZInit || !s_api.pfnLZCopy || !s_api.pfnLZClose) {
         FreeLibrary(hLz32);
         return NULL;
     }

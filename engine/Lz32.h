@@ -7,7 +7,7 @@
 
 struct Lz32Api
 {
-    INT(WINAPI* pfnLZOpenFileA)(LPSTR pszFileName, LPOFSTRUCT pOpenBuf, WORD wStyle);
+    INT(WINAPI* pfnLZInit)(INT hFile);                 // takes the file over; negative: failure
     LONG(WINAPI* pfnLZCopy)(INT hSource, INT hDest);   // negative: failure
     VOID(WINAPI* pfnLZClose)(INT hFile);
 };

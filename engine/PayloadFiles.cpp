@@ -56,25 +56,31 @@ BOOL CSetupApp::ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* 
     return CloseHandle(hFile);
 }
 
+// Both files are opened by handle, never by LZOpenFileA or OpenFile: those keep the path in an
+// OFSTRUCT, whose 128 bytes fail every path from 128 bytes on (an installation folder of 115
+// characters), and LZOpenFileA, when it cannot create a file, retries the name with its last
+// character replaced by '_', which is the compressed copy being read (Wine 8's LZ32).
 BOOL CSetupApp::ExpandCompressedFile(CString strSource, CString strDest)
 {
     const Lz32Api* pLz32 = GetLz32Api();
     if (pLz32 == NULL)
         return FALSE;
-    OFSTRUCT ofs;
-    INT hSource = pLz32->pfnLZOpenFileA(strSource.GetBuffer(0), &ofs, OF_READ);
-    if (hSource < 0)
+    HANDLE hSourceFile = CreateFileA(strSource, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hSourceFile == INVALID_HANDLE_VALUE)
         return FALSE;
-    // OpenFile, not LZOpenFileA: when LZOpenFileA cannot create a file it retries the name with
-    // its last character replaced by '_', which here is the compressed copy being read, so a
-    // destination that cannot be made (a directory or a read-only file in its place) truncated
-    // the source and the row counted as installed (Wine 8's LZ32). OpenFile gives the same kind
-    // of handle without that retry.
-    INT hDest = OpenFile(strDest, &ofs, OF_CREATE);
-    if (hDest < 0) {
+    // From here LZClose closes the file with the LZ handle.
+    INT hSource = pLz32->pfnLZInit((INT)(INT_PTR)hSourceFile);
+    if (hSource < 0) {
+        CloseHandle(hSourceFile);
+        return FALSE;
+    }
+    HANDLE hDestFile = CreateFileA(strDest, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hDestFile == INVALID_HANDLE_VALUE) {
         pLz32->pfnLZClose(hSource);
         return FALSE;
     }
+    INT hDest = (INT)(INT_PTR)hDestFile;
     LONG lCopied = pLz32->pfnLZCopy(hSource, hDest);
     pLz32->pfnLZClose(hSource);
     pLz32->pfnLZClose(hDest);

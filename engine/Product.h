@@ -14,6 +14,7 @@ extern const char g_szLogTempPrefix[];          // "~tv"
 extern const char g_szShortcutExt[];            // ".lnk"
 extern const char g_szPathSeparator[];          // "\"
 extern const char g_szPayloadType[];            // "Installation_File"
+extern const char g_szRunningSetupName[];       // "Local\Tarvello Setup": a Setup runs
 
 // Registry: program files (HKLM)
 extern const char g_szCurrentVersionKey[];
@@ -43,3 +44,7 @@ struct PayloadEntry
 
 const int PAYLOAD_COUNT = 5;
 extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main program
+
+// TRUE when every file that the installation writes into pszDir (the product's files, their
+// compressed copies, the uninstall log) gets a path of fewer than MAX_PATH characters.
+BOOL ProductFitsInto(const char* pszDir);

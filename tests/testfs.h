@@ -61,6 +61,12 @@ inline std::vector<std::string> list_dir(const std::string& dir)
     return names;
 }
 
+// dir + "\" + a name of one repeated character, n characters in all.
+inline std::string path_of_length(const std::string& dir, size_t n, char ch = 'x')
+{
+    return join(dir, std::string(n - dir.size() - 1, ch));
+}
+
 // A fresh, empty folder below the run's scratch folder.
 inline std::string fresh_dir(const char* scratch, const std::string& name)
 {

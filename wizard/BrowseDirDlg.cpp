@@ -234,25 +234,12 @@ void CBrowseDirDlg::OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult)
     m_editPath.SetWindowText(BrowseJoin(strPath, g_szProductName));
 }
 
-// The edit box's text as a full path through a buffer of MAX_PATH characters; an empty
-// text stands for the current directory. FALSE when it cannot be made or does not fit.
-static BOOL BrowseGetFullPath(const CString& strText, CString& strFullPath)
-{
-    char szFullPath[MAX_PATH];
-    char* pszFilePart;
-    DWORD nLength = GetFullPathNameA(strText.IsEmpty() ? "." : (const char*)strText,
-                                     MAX_PATH, szFullPath, &pszFilePart);
-    if (nLength == 0 || nLength >= MAX_PATH)
-        return FALSE;
-    strFullPath = szFullPath;
-    return TRUE;
-}
-
 void CBrowseDirDlg::OnOK()
 {
     CString strText;
     m_editPath.GetWindowText(strText);
-    if (!BrowseGetFullPath(strText, m_strPath)) {
+    // An empty text stands for the current directory.
+    if (!DirGetFullPath(strText.IsEmpty() ? "." : (const char*)strText, m_strPath)) {
         AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -260,6 +247,11 @@ void CBrowseDirDlg::OnOK()
         m_strPath = m_strPath.Left(m_strPath.GetLength() - 1);
     // What is left of a drive root is "C:": never an installation directory.
     if (m_strPath.IsEmpty() || m_strPath[m_strPath.GetLength() - 1] == ':') {
+        AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A folder too long for the product's files would be accepted and fail after Finish.
+    if (!ProductFitsInto(m_strPath)) {
         AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -17,11 +17,13 @@ END_MESSAGE_MAP()
 
 // g_strInstallDir := the program-files directory + "\Tarvello", or "C:\Tarvello" when it
 // cannot be read. An unopened key gets the same default as an unreadable value: an empty
-// directory would only be refused on Next until the user browsed.
+// directory would only be refused on Next until the user browsed. So does a directory too
+// long for the product's files, which would pass the page and fail after Finish.
 static void DestReadDefaultDirectory()
 {
     CString strProgramFiles;
-    if (RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles))
+    if (RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles) &&
+        ProductFitsInto(strProgramFiles + g_szInstallSubdir))
         g_strInstallDir = strProgramFiles + g_szInstallSubdir;
     else
         g_strInstallDir = g_szDefaultInstallDir;

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
+#include "Directories.h"
 #include "Product.h"
 #include "RegistryValue.h"
 #include "MessageBox.h"
@@ -27,10 +28,11 @@ static CString FolderReadProgramsDir()
     return strProgramsDir;
 }
 
-// Only plain folders are offered: any further attribute bit, or a leading dot, leaves one out.
+// Only plain folders are offered, by the rule the page's check applies; a leading dot leaves
+// one out as well.
 static BOOL FolderIsOffered(const WIN32_FIND_DATAA& fd)
 {
-    return fd.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY && fd.cFileName[0] != '.';
+    return DirIsPlainAttributeWord(fd.dwFileAttributes) && fd.cFileName[0] != '.';
 }
 
 static void FolderListExisting(const CString& strProgramsDir, CListBox& listFolders)

@@ -1,5 +1,6 @@
 #include "SetupApp.h"
 #include "AllControlsSheet.h"
+#include "RunningSetup.h"
 #include "MessageBox.h"
 #include "Product.h"
 #include "resource.h"
@@ -20,6 +21,10 @@ CSetupApp::~CSetupApp() {}
 // broadcast. FALSE ends the program without a message loop.
 BOOL CSetupApp::InitInstance()
 {
+    CRunningSetup running;
+    if (!running.Claim())
+        return FALSE;
+
     Enable3dControlsStatic();
 
     // Constructing the sheet constructs its pages, which give the setup choices their

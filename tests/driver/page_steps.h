@@ -9,6 +9,8 @@
 //   write <path>                                 an empty file
 //   define-drive <letter:> <path>                a drive letter that names nothing Wine can
 //                                                open (its type reads as no root directory)
+//   set-long-path <VAR> <dir> <n> [unit]         %VAR% := dir + "\" + unit ("x" unless given)
+//                                                repeated: n characters in all
 // The browser's tree (the target must be the browser: `dialog "Browse Directory"`); a path
 // is a full path from a drive root such as C:\ down; "" stands for the level of the drives:
 //   tree-open <path>               expands each level down to path as the keyboard does
@@ -148,6 +150,23 @@ static void step_define_drive(const std::vector<std::string>& w)
     if (!DefineDosDeviceA(0, arg(w, 1).c_str(), expand(arg(w, 2)).c_str()))
         fail("cannot define the drive " + w[1]);
     s_drivesToRemove.push_back(w[1]);
+}
+
+static size_t char_count(const std::string& s)
+{
+    return (size_t)MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0) - 1;
+}
+
+static void step_set_long_path(const std::vector<std::string>& w)
+{
+    size_t n = (size_t)atoi(arg(w, 3).c_str());
+    std::string unit = w.size() > 4 ? w[4] : "x";
+    std::string path = expand(arg(w, 2)) + "\\";
+    while (char_count(path) < n)
+        path += unit;
+    if (char_count(path) != n)
+        fail("no path of " + w[3] + " characters from " + unit);
+    SetEnvironmentVariableA(arg(w, 1).c_str(), path.c_str());
 }
 
 static void step_write(const std::vector<std::string>& w)
@@ -589,6 +608,7 @@ static bool run_step(const std::vector<std::string>& w)
     }
     else if (s == "attrib") step_attrib(w);
     else if (s == "write") step_write(w);
+    else if (s == "set-long-path") step_set_long_path(w);
     else if (s == "define-drive") step_define_drive(w);
     else if (s.rfind("tree-", 0) == 0 || s.rfind("expect-tree", 0) == 0) step_tree(w);
     else if (s == "expect-list") step_expect_list(w);

@@ -349,6 +349,54 @@ static void step_start(const std::vector<std::string>& w)
     if (!CreateProcessA(strExe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
                         strDir.empty() ? nullptr : strDir.c_str(), &si, &g_pi))
         fail("cannot start " + strExe);
+    // The broadcast that expect-broadcast and box look at is this start's.
+    g_nBroadcasts = 0;
+}
+
+// start-again: starts the program once more, beside the running one, and waits for that start
+// to end by itself.
+static void step_start_again()
+{
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    std::string cmd = "\"" + g_strSetupPath + "\"";
+    if (!CreateProcessA(g_strSetupPath.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        fail("cannot start " + g_strSetupPath + " again");
+    CloseHandle(pi.hThread);
+    wait_until([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; },
+               "the second start to end" + describe_windows());
+    CloseHandle(pi.hProcess);
+}
+
+// A window of the driver's own class, not the recorder's, so that the broadcast is counted once.
+static HWND create_front_window()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "WizDriverFront";
+    RegisterClassA(&wc);
+    return CreateWindowA(wc.lpszClassName, "wizdriver in front", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64,
+                         nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+// take-foreground: a window of the driver's own becomes the foreground window.
+static void step_take_foreground()
+{
+    static HWND s_hWnd = create_front_window();
+    SetForegroundWindow(s_hWnd);
+    wait_until([&] { return GetForegroundWindow() == s_hWnd; }, "the driver's window in front");
+}
+
+// expect-foreground page|box: the program's wizard, or its message box, is in front.
+static void step_expect_foreground(const std::vector<std::string>& w)
+{
+    bool bBox = arg(w, 1) == "box";
+    wait_until([&] {
+        HWND hFront = GetForegroundWindow();
+        return hFront && hFront == (bBox ? active_message_box() : find_wizard());
+    }, "the program's " + w[1] + " in front");
 }
 
 static void step_page(const std::vector<std::string>& w)
@@ -613,6 +661,9 @@ static void run_step(const std::vector<std::string>& w)
 {
     const std::string& s = w[0];
     if (s == "start") step_start(w);
+    else if (s == "start-again") step_start_again();
+    else if (s == "take-foreground") step_take_foreground();
+    else if (s == "expect-foreground") step_expect_foreground(w);
     else if (s == "page") step_page(w);
     else if (s == "dialog") step_dialog(w);
     else if (s == "expect-buttons") step_expect_buttons(w);

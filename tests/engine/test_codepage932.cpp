@@ -2,8 +2,12 @@
 // paths must be split at real separators only.
 #include "check.h"
 #include "testfs.h"
+#include "logged.h"
+#include "msgbox_recorder.h"
 #include "SetupApp.h"
+#include "SetupChoices.h"
 #include "Directories.h"
+#include "Product.h"
 
 using namespace testfs;
 
@@ -31,5 +35,23 @@ int main()
 
     CHECK(theApp.TrialCreateDirectory(join(path, "Sub" + kanji).c_str()));
     CHECK(list_dir(S).empty());
+
+    // The length limit counts characters: the longest installation folder, 246 characters and
+    // nearly all of them double-byte, is far longer than MAX_PATH bytes and holds the files.
+    std::string longest = S + "\\";
+    for (size_t n = S.size() + 1; n < 246; ++n)
+        longest += kanji;
+    CHECK_EQ(DirCharCount(longest.c_str()), 246);
+    CHECK(ProductFitsInto(longest.c_str()));
+    CHECK(!ProductFitsInto((longest + kanji).c_str()));
+    CHECK(make_dir(longest));
+    g_strInstallDir = longest.c_str();
+    msgbox::start();
+    BOOL bInstalled = FALSE;
+    std::vector<LogRecord> records = logged([&] { bInstalled = theApp.InstallPayloadFiles(); });
+    CHECK(bInstalled);
+    CHECK_EQ(records.size(), (size_t)PAYLOAD_COUNT);
+    for (const PayloadEntry& e : g_payloadTable)
+        CHECK(exists(join(longest, e.pszFileName)));
     return check_summary();
 }

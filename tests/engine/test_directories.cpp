@@ -4,6 +4,7 @@
 #include "logged.h"
 #include "SetupApp.h"
 #include "UninstallLog.h"
+#include "Directories.h"
 
 using namespace testfs;
 
@@ -35,6 +36,40 @@ static void test_is_directory()
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         CHECK_EQ(theApp.IsDirectory(c.path.c_str()), c.expected);
+    }
+    CHECK_CASE("");
+}
+
+// The attribute words a folder can carry: NT's storage bits (set on every folder of a
+// compressed, encrypted or unindexed drive) leave it plain; a bit about its use does not.
+static void test_attribute_words()
+{
+    const DWORD D = FILE_ATTRIBUTE_DIRECTORY;
+    struct { const char* name; DWORD word; BOOL plain; } cases[] = {
+        {"the directory bit alone", D, TRUE},
+        {"compressed", D | FILE_ATTRIBUTE_COMPRESSED, TRUE},
+        {"not content-indexed", D | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, TRUE},
+        {"encrypted", D | FILE_ATTRIBUTE_ENCRYPTED, TRUE},
+        {"sparse", D | FILE_ATTRIBUTE_SPARSE_FILE, TRUE},
+        {"integrity stream (ReFS)", D | 0x8000, TRUE},
+        {"no scrub data (ReFS)", D | 0x20000, TRUE},
+        {"compressed, unindexed and encrypted together", D | 0x800 | 0x2000 | 0x4000, TRUE},
+        {"read-only", D | FILE_ATTRIBUTE_READONLY, FALSE},
+        {"hidden", D | FILE_ATTRIBUTE_HIDDEN, FALSE},
+        {"system", D | FILE_ATTRIBUTE_SYSTEM, FALSE},
+        {"archive", D | FILE_ATTRIBUTE_ARCHIVE, FALSE},
+        {"archive on a compressed drive", D | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_COMPRESSED, FALSE},
+        {"a link to another place (reparse point)", D | FILE_ATTRIBUTE_REPARSE_POINT, FALSE},
+        {"content kept offline", D | FILE_ATTRIBUTE_OFFLINE, FALSE},
+        {"content recalled on access (cloud)", D | 0x400000, FALSE},
+        {"temporary", D | FILE_ATTRIBUTE_TEMPORARY, FALSE},
+        {"a compressed file", FILE_ATTRIBUTE_COMPRESSED, FALSE},
+        {"a plain file", FILE_ATTRIBUTE_NORMAL, FALSE},
+        {"an archived file", FILE_ATTRIBUTE_ARCHIVE, FALSE},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CHECK_EQ(DirIsPlainAttributeWord(c.word), c.plain);
     }
     CHECK_CASE("");
 }
@@ -93,6 +128,12 @@ static void test_trial()
         {"directory with a further attribute", join(dir, "Odd"), FALSE},
         {"below a file", join(dir, "file.txt\\Sub"), FALSE},
         {"only the last level is invalid", join(dir, "New\\bad<name"), FALSE},
+        // Through "..", the level named before it is never made.
+        {"through .. to a name that cannot be made", join(dir, "Qdots\\..\\a<b"), FALSE},
+        {"through .. to a name that can be made", join(dir, "Xdots\\..\\Made"), TRUE},
+        // Wine's CreateDirectoryA says TRUE for a device name and makes nothing.
+        {"a device name after an existing empty folder", join(dir, "Empty\\NUL"), FALSE},
+        {"a device name between new levels", join(dir, "Empty\\New\\NUL\\Sub"), FALSE},
         {"300-character path", join(dir, std::string(300 - dir.size() - 1, 'n')), FALSE},
         {"long path of many levels", join(dir, "L1\\" + std::string(120, 'a') + "\\" + std::string(120, 'b')), FALSE},
     };
@@ -141,6 +182,7 @@ int main()
 {
     S = check::scratch();
     test_is_directory();
+    test_attribute_words();
     test_create_chain();
     test_trial();
     test_remove_levels();

@@ -108,6 +108,21 @@ static void test_existing_files_are_replaced()
     check_all_installed(dir, install_into(dir));
 }
 
+// Folders from 115 characters, where a path kept in an OFSTRUCT fails, up to 246, the longest
+// the wizard accepts: its longest file name, "\Tarvmain.exe", ends below MAX_PATH.
+static void test_long_installation_directories()
+{
+    std::string base = fresh_dir(S.c_str(), "long");
+    for (size_t n : {115, 180, 246}) {
+        std::string dir = path_of_length(base, n);
+        std::string name = std::to_string(n) + " characters";
+        CHECK_CASE(name.c_str());
+        CHECK(make_dir(dir));
+        check_all_installed(dir, install_into(dir));
+    }
+    CHECK_CASE("");
+}
+
 static void test_no_installation_directory()
 {
     std::string dir = fresh_dir(S.c_str(), "nodir");
@@ -175,6 +190,7 @@ int main(int argc, char** argv)
     test_table_matches_resources();
     test_installs_and_logs_in_table_order();
     test_existing_files_are_replaced();
+    test_long_installation_directories();
     test_no_installation_directory();
     test_failed_expansion();
     test_lz32_from_system_directory();

@@ -159,6 +159,18 @@ static void test_runs_that_stop()
     check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
     CHECK(!exists(P));
 
+    // The upper level is made and logged; without the last one there is no program folder, so
+    // no shortcut is attempted.
+    CHECK_CASE("program folder whose last level cannot be made");
+    D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
+    o = install(D, P, TRUE);
+    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+    std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
+    expected.push_back({LOG_DIRECTORY, 0, join(S, "Menu\\New")});
+    check_log(o, expected);
+    CHECK(list_dir(join(S, "Menu\\New")).empty());
+    CHECK(list_dir(K).empty());
+
     // COM already initialised on the thread: every Start-menu shortcut is skipped, and the
     // desktop shortcut is not attempted.
     CHECK_CASE("Start-menu step fails");

@@ -121,6 +121,25 @@ BOOL CTestPage::OnSetActive()
 static CTestSheet* g_pSheet;
 static HWND g_hWndOpenWizard() { return g_pSheet && IsWindow(g_pSheet->m_hWnd) ? g_pSheet->m_hWnd : nullptr; }
 
+static BOOL CALLBACK find_input_dialog(HWND hWnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hWnd) || !IsWindowEnabled(hWnd))
+        return TRUE;
+    *(HWND*)lParam = hWnd;
+    return FALSE;
+}
+
+// Escape as the keyboard gives it, to the focused control. While a window of another process
+// (a test running beside this one) is in front this thread has no focus; the key then goes to
+// the dialog that takes input, whose loop handles it the same way.
+static void escape()
+{
+    HWND hWnd = GetFocus();
+    if (!hWnd)
+        EnumThreadWindows(GetCurrentThreadId(), find_input_dialog, (LPARAM)&hWnd);
+    PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 // Presses a wizard button once it reads enabled; a press of a disabled one is ignored.
 static void press(int nButton)
 {
@@ -186,7 +205,7 @@ static void test_page_call_order()
          [](CTestSheet& s) { s.m_pages[0].m_bFinish = FALSE; },
          {[] { press(PSBTN_FINISH); }, [] { press(PSBTN_CANCEL); }}, IDCANCEL, "0:set 0:finish "},
         {"Escape", [](CTestSheet&) {},
-         {[] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }}, IDCANCEL, "0:set "},
+         {[] { escape(); }}, IDCANCEL, "0:set "},
         {"the close box", [](CTestSheet&) {},
          {[] { press(PSBTN_NEXT); }, [] { g_pSheet->PostMessage(WM_SYSCOMMAND, SC_CLOSE); }},
          IDCANCEL, "0:set 0:next 0:kill 1:set "},
@@ -331,7 +350,7 @@ static void test_dialog()
     CHECK_STR(dlg.m_strPath, "C:\\ok");
 
     CTreeDialog cancelled;
-    script({[&] { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }});
+    script({[] { escape(); }});
     CHECK_EQ(cancelled.DoModal(), (INT_PTR)IDCANCEL);
 }
 
