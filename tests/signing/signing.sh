@@ -7,6 +7,7 @@
 #   signing.sh reproducible <work>    a second signed build in a fresh folder gives the same bytes
 #   signing.sh install <work> <wine-run> <wizdriver.exe> <scenario folder>
 #                                     the signed Setup.exe installs signed programs and removes them
+#   signing.sh switch <work>          a folder built unsigned, then configured to sign, signs
 #   signing.sh failures <work>        each signing failure stops the build with its message
 set -euo pipefail
 step=$1 work=$2
@@ -110,6 +111,16 @@ case $step in
       "$(winpath "$work/a/Setup.exe")" "$(winpath "$scenarios")"
     check_signed "$copies/Tarvmain.exe"
     check_signed "$copies/UnInst.exe"
+    ;;
+  switch)
+    dir=$work/switched
+    rm -rf "$dir"
+    configure=(cmake -S "$src" -B "$dir" --toolchain "$src/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel)
+    "${configure[@]}" >/dev/null
+    cmake --build "$dir" --target Tarvmain >/dev/null
+    "${configure[@]}" -DSIGN_PKCS12="$ca/signer.p12" -DSIGN_PASSWORD_FILE="$ca/signer.pw" >/dev/null
+    cmake --build "$dir" --target Tarvmain >/dev/null
+    check_signed "$dir/payload/files/Tarvmain.exe"
     ;;
   failures)
     # One configuration; each row puts its files (or none) where it names the certificate and
