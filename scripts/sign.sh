@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Signs a Windows program with Authenticode, SHA-256 (the build calls it when SIGN_PKCS12 is set):
 #   sign.sh <PKCS#12 file> <password file> <program> [time-stamping URL]
-# The program is signed in place. The signing time is
-# SOURCE_DATE_EPOCH, else the last commit's time, so that signing again gives the same bytes.
+# The program is signed in place. The signing time is SOURCE_DATE_EPOCH, else the last commit's
+# time, so that signing again gives the same bytes.
 # The password stays in its file: openssl and osslsigncode read it from there, so it is on no
 # command line. Any failure is one line on stderr, and the unsigned program is deleted, so that
 # none is left where the signed one belongs (the next build links it again).
@@ -38,7 +38,7 @@ openssl x509 -noout -checkend 0 <<<"$certificate" >/dev/null ||
   fail "the certificate of $p12 ($subject) expired on $(openssl x509 -noout -enddate <<<"$certificate" | sed 's/^notAfter=//')"
 
 time=${SOURCE_DATE_EPOCH:-$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null)}
-[ -n "$time" ] || fail "no signing time: set SOURCE_DATE_EPOCH (the sources are not a git checkout)"
+[ -n "$time" ] || fail "no signing time: SOURCE_DATE_EPOCH is not set and git gives no last commit"
 
 args=(sign -pkcs12 "$p12" -readpass "$password_file" -h sha256 -time "$time" -in "$program" -out "$partial")
 [ -z "$timestamp_url" ] || args+=(-ts "$timestamp_url")
