@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, only what is missing.
 set -euo pipefail
 packages=(cmake make g++ libgtest-dev g++-mingw-w64-i686 mingw-w64-tools wine wine64 wine32:i386 xvfb
-          mscompress x11-utils imagemagick locales)
+          mscompress x11-utils imagemagick locales osslsigncode openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

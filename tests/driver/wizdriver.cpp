@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <functional>
+#include "../uninst/boxdriver.h"
 
 static const DWORD STEP_TIMEOUT_MS = 15000;
 
@@ -647,6 +648,32 @@ static void step_run(const std::vector<std::string>& w)
     CloseHandle(pi.hProcess);
 }
 
+// run-answering <program> <button>...: runs the program in its own folder, as its shortcut
+// does, answers the boxes that it and the processes it starts show with the buttons in turn,
+// and waits until all of them have ended; any box beyond those answers fails the step.
+static void step_run_answering(const std::vector<std::string>& w)
+{
+    std::vector<int> answers;
+    for (size_t i = 2; i < w.size(); ++i) {
+        int nID = 0;
+        for (auto& b : s_boxButtons)
+            if (w[i] == b.name)
+                nID = b.nID;
+        if (!nID)
+            fail("unknown box button " + w[i]);
+        answers.push_back(nID);
+    }
+    boxdriver::Run run = boxdriver::run(expand(arg(w, 1)), answers);
+    for (const boxdriver::Box& box : run.boxes)
+        printf("    box [%s] \"%s\"\n", box.caption.c_str(), box.text.c_str());
+    if (!run.started)
+        fail("cannot start " + w[1]);
+    if (!run.ended)
+        fail(w[1] + " did not end");
+    if (run.boxes.size() != answers.size())
+        fail(std::to_string(run.boxes.size()) + " boxes for " + std::to_string(answers.size()) + " answers");
+}
+
 static void step_remove_key(const std::vector<std::string>& w)
 {
     RegDeleteKeyA(root_key(arg(w, 1)), arg(w, 2).c_str());
@@ -689,6 +716,7 @@ static void run_step(const std::vector<std::string>& w)
             fail("cannot copy " + w[1]);
     } else if (s == "mkdir") CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr);
     else if (s == "run") step_run(w);
+    else if (s == "run-answering") step_run_answering(w);
     else if (s == "remove-key") step_remove_key(w);
     else if (s == "include") {
         int nLine = g_nLine;
