@@ -28,10 +28,29 @@ BOOL CCheckedLog::Check(const CLogFile& log, const char* pszProductFolder)
     }
     // Directories last: a shortcut recorded after its folder still vouches for it.
     for (int i = 0; i < m_nCount; ++i) {
-        if (m_pItems[i].dwKind == LOG_DIRECTORY && !IsRemovableDirectory(m_pItems[i].szText))
+        if (m_pItems[i].dwKind == LOG_DIRECTORY && !IsRemovableDirectory(m_pItems[i].szText) &&
+            !IsOnRecordedPath(log, i))
             return FALSE;
     }
     return TRUE;
+}
+
+// The installation records paths as the user typed them: a folder typed as "A\..\B" makes "A"
+// on its way, records it, and records the files as "A\..\B\...". Such a level is a folder above
+// a recorded file or shortcut in the recorded text, although not in the canonical form.
+BOOL CCheckedLog::IsOnRecordedPath(const CLogFile& log, int nDirectory) const
+{
+    char szDirectory[PATH_CAPACITY];
+    char szText[PATH_CAPACITY];
+    log.GetText(nDirectory, szDirectory);
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pItems[i].dwKind != LOG_FILE && m_pItems[i].dwKind != LOG_SHORTCUT)
+            continue;
+        log.GetText(i, szText);
+        if (PathIsSameOrAncestor(szDirectory, szText))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)

@@ -5,7 +5,8 @@
 //   key        one of the installation's two keys
 //   shortcut   a file with one of the product's shortcut names
 //   directory  the product's folder or a folder above it, or the folder of a recorded
-//              shortcut or a folder above that
+//              shortcut or a folder above that; or a level of a recorded file's or
+//              shortcut's path as recorded, which may go through ".."
 #pragma once
 #include <windows.h>
 #include "LogFile.h"
@@ -37,6 +38,7 @@ private:
 
     BOOL TakeRecord(const CLogFile& log, int nIndex);
     BOOL IsRemovableDirectory(const char* pszPath) const;
+    BOOL IsOnRecordedPath(const CLogFile& log, int nDirectory) const;
 
     Item* m_pItems;
     int m_nCount;

@@ -229,6 +229,30 @@ static void test_removed()
     delete_key_tree(sibling);
 }
 
+// The installation records folders as they were typed: through "..", each level it made on
+// the way is recorded, and every path goes through it. Such a log is sound and goes whole.
+static void test_typed_dots()
+{
+    std::string base = fresh_dir(S.c_str(), "dots");
+    std::string up = join(base, "Up"), xdots = join(base, "Xdots");
+    std::string D = join(up, "..\\Tarvello"), P = join(xdots, "..\\Menu");
+    for (const std::string& dir : {up, join(base, "Tarvello"), xdots, join(base, "Menu")})
+        make_dir(dir);
+    std::string exe = join(D, "UnInst.exe");
+    CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
+    write_file(join(D, "Readme.txt"), "readme");
+    make_link(join(P, "Tarvello Readme.lnk"), join(D, "Readme.txt"));
+    std::vector<LogRecord> records = {
+        {1, 0, up}, {1, 0, D}, {2, 0, exe}, {2, 0, join(D, "Readme.txt")},
+        {1, 0, xdots}, {1, 0, P}, {4, 0, join(P, "Tarvello Readme.lnk")},
+    };
+    write_file(join(D, "UnInst.dat"), encode(records));
+
+    run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+    CHECK(list_dir(base).empty());
+    check_finishing_copy(g_tmp);
+}
+
 // A file saved under a shortcut's name that is not a link to one of the product's files is
 // somebody else's: it stays, with its folder, and is listed; everything else goes.
 static void test_foreign_shortcuts()
@@ -373,6 +397,7 @@ int main(int argc, char** argv)
     test_hostile_logs();
     test_declined();
     test_removed();
+    test_typed_dots();
     test_foreign_shortcuts();
     test_long_leftover_list();
     test_empty_log();
