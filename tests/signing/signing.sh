@@ -13,6 +13,9 @@ set -euo pipefail
 step=$1 work=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
 ca=$work/ca
+# The signing time: the last commit's, as a release takes it; a tree without git (a source
+# archive, a machine without it) signs at a fixed time of its own.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 1767225600)}
 
 die() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -74,7 +77,7 @@ signed_build() {
 check_signed() {
   local out time
   out=$(osslsigncode verify -CAfile "$ca/ca.pem" -TSA-CAfile "$ca/ca.pem" -in "$1" 2>&1) || { echo "$out"; die "$1 fails verification"; }
-  time=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+  time=$SOURCE_DATE_EPOCH
   grep -q "Signing time: $(date -u -d "@$time" '+%b %e %H:%M:%S %Y') GMT" <<<"$out" || { echo "$out"; die "$1: signing time is not $time"; }
   grep -q "digest algorithm *: SHA256" <<<"$out" || { echo "$out"; die "$1: digest is not SHA-256"; }
   echo "$1: signed, verified"
