@@ -1,6 +1,7 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
-// shortcut: nothing of the product remains, in code page 932 too; and what it must leave (a
-// file of the user's, a file in use, a key that gained a subkey) stays, listed in its final box.
+// shortcut: nothing of the product remains, with installation folders up to the longest the
+// wizard accepts and in code page 932 too; and what it must leave (a file of the user's, a
+// file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
@@ -21,15 +22,18 @@ struct Installed
     std::vector<LogRecord> records;
 };
 
-// Installs with every option into new folders below `name`, the desktop being K; the program
-// folder takes `programLevels` new levels.
-static Installed install(const std::string& name, const std::string& K, const std::string& programFolder = "Menu",
-                         size_t programLevels = 1)
+static bool product_item_exists(const LogRecord& r)
+{
+    return r.kind == 3 ? key_exists(r.text) : exists(r.text);
+}
+
+// Installs with every option into D and P, the desktop being K; of D one level is new, of P
+// `programLevels`.
+static Installed install(const std::string& D, const std::string& P, const std::string& K, size_t programLevels = 1)
 {
     Installed inst;
-    std::string base = fresh_dir(S.c_str(), name);
-    inst.D = join(base, "Tarvello");
-    inst.P = join(base, programFolder);
+    inst.D = D;
+    inst.P = P;
     g_strInstallDir = inst.D.c_str();
     g_strProgramFolder = inst.P.c_str();
     g_bAssignHotkey = TRUE;
@@ -43,16 +47,21 @@ static Installed install(const std::string& name, const std::string& K, const st
     CHECK(read_file(join(inst.D, "UnInst.dat"), bytes));
     CHECK(parse_log(bytes, inst.records));
     CHECK_EQ(inst.records.size(), 13u + programLevels);
+    for (const LogRecord& r : inst.records)
+        CHECK(product_item_exists(r));
     CHECK(exists(join(K, "Tarvello.lnk")));
     inst.uninstaller = shortcut_target(join(inst.P, "Tarvello Uninstall.lnk"));
     CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
     return inst;
 }
 
-static bool product_item_exists(const LogRecord& r)
+// The same into new folders below `name`.
+static Installed install_below(const std::string& name, const std::string& K)
 {
-    return r.kind == 3 ? key_exists(r.text) : exists(r.text);
+    std::string base = fresh_dir(S.c_str(), name);
+    return install(join(base, "Tarvello"), join(base, "Menu"), K);
 }
+
 
 static void test_nothing_remains(const std::string& K, const Installed& inst)
 {
@@ -70,7 +79,7 @@ static void test_nothing_remains(const std::string& K, const Installed& inst)
 
 static void test_what_must_stay(const std::string& K)
 {
-    Installed inst = install("Kept", K);
+    Installed inst = install_below("Kept", K);
     const std::string userFile = join(inst.D, "My notes.txt");
     const std::string readme = join(inst.D, "Readme.txt");
     const std::string userKey = std::string(APP_PATHS_KEY) + "\\Added by the user";
@@ -104,6 +113,19 @@ static void test_what_must_stay(const std::string& K)
     RemoveDirectoryA(inst.D.c_str());
 }
 
+// Installation folders up to the longest the wizard accepts: 246 characters, after which
+// "\Tarvmain.exe" ends just below MAX_PATH.
+static void test_long_install_folders(const std::string& K)
+{
+    for (size_t n : {180, 246}) {
+        std::string name = std::to_string(n) + " characters";
+        CHECK_CASE(name.c_str());
+        std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
+        test_nothing_remains(K, install(path_of_length(base, n), join(base, "Menu"), K));
+    }
+    CHECK_CASE("");
+}
+
 // Under code page 932 a program folder of 90 double-byte characters, some with the trail byte
 // 0x5C, gives shortcut paths longer than MAX_PATH - 1 bytes yet shorter in characters: the
 // installation records them, and the uninstaller takes them as they are.
@@ -113,12 +135,12 @@ static void test_double_byte_program_folder(const std::string& K)
         return;
     // Below an upper level long enough, as the Start menu's folder is, for the longest shortcut
     // path to take about 280 bytes wherever the scratch folder is.
-    const std::string name = "DoubleByte";
-    std::string folder(std::max<int>(1, 280 - (int)(S.size() + name.size() + 5 + 180 + 23)), 'p');
-    folder += "\\";
+    std::string base = fresh_dir(S.c_str(), "DoubleByte");
+    std::string P = join(base, std::string(std::max<int>(1, 280 - (int)(base.size() + 2 + 180 + 23)), 'p'));
+    P += "\\";
     for (int i = 0; i < 45; ++i)
-        folder += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
-    Installed inst = install(name, K, folder, 2);
+        P += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
+    Installed inst = install(join(base, "Tarvello"), P, K, 2);
     const std::string longest = join(inst.P, "Tarvello Uninstall.lnk");
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);
@@ -148,7 +170,8 @@ int main(int argc, char** argv)
         test_double_byte_program_folder(K);
         return check_summary();
     }
-    test_nothing_remains(K, install("Complete", K));
+    test_nothing_remains(K, install_below("Complete", K));
+    test_long_install_folders(K);
     test_what_must_stay(K);
     return check_summary();
 }
