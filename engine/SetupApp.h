@@ -1,5 +1,5 @@
-// CSetupApp: the application object. Its start-up is the whole run; it also carries
-// every installation operation and owns the uninstall log.
+// CSetupApp: the application object. It carries every installation operation and owns the
+// uninstall log; its start-up, the whole run, is the wizard's (wizard/SetupProgram.cpp).
 #pragma once
 #include "WinApp.h"
 #include "String.h"
@@ -39,4 +39,5 @@ public:
     char m_szLogTempPath[MAX_PATH];
 };
 
+// The program's one application object, defined beside its run.
 extern CSetupApp theApp;
