@@ -12,6 +12,8 @@ public:
     BOOL InitInstance() override;
 
     // directories
+    // TRUE for a plain directory as the installation accepts it: no wildcard, and the
+    // directory bit with only storage bits beside it (DirIsPlainAttributeWord).
     BOOL IsDirectory(CString strPath);
     int CreateDirectoryChain(CString strPath, BOOL bLog);
     void RemoveDirectoryLevels(CString strPath, int nLevels);
