@@ -34,7 +34,7 @@ static void test_install_and_uninstall()
 
         std::string bytes;
         std::vector<LogRecord> records;
-        CHECK(read_file(join(D, "UnInst.dat"), bytes) && parse_log(bytes, records));
+        CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes) && parse_log(bytes, records));
         CHECK_EQ(records.size(), 14u);
         for (const LogRecord& r : records)
             CHECK(item_exists(r));

@@ -73,7 +73,7 @@ static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop
     theApp.RunInstallation();
     Outcome o;
     o.boxes = msgbox::shown();
-    o.haveLog = read_file(join(D, "UnInst.dat"), o.bytes);
+    o.haveLog = read_file(join(D, PRODUCT_LOG_FILE), o.bytes);
     return o;
 }
 

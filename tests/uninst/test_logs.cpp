@@ -26,7 +26,7 @@ static HandInstall make_install(const std::string& name)
     h.D = join(h.base, "Tarvello");
     h.P = join(h.base, "Menu");
     h.exe = join(h.D, "UnInst.exe");
-    h.log = join(h.D, "UnInst.dat");
+    h.log = join(h.D, PRODUCT_LOG_FILE);
     make_dir(h.D);
     make_dir(h.P);
     write_file(join(h.D, "Tarvmain.exe"), "main");
@@ -246,7 +246,7 @@ static void test_typed_dots()
         {LOG_DIRECTORY, LOG_ROOT_NONE, up}, {LOG_DIRECTORY, LOG_ROOT_NONE, D}, {LOG_FILE, LOG_ROOT_NONE, exe}, {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},
         {LOG_DIRECTORY, LOG_ROOT_NONE, xdots}, {LOG_DIRECTORY, LOG_ROOT_NONE, P}, {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Readme.lnk")},
     };
-    write_file(join(D, "UnInst.dat"), encode(records));
+    write_file(join(D, PRODUCT_LOG_FILE), encode(records));
 
     run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     CHECK(list_dir(base).empty());
@@ -305,7 +305,7 @@ static void test_long_leftover_list()
     }
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
-    write_file(join(D, "UnInst.dat"), encode(records));
+    write_file(join(D, PRODUCT_LOG_FILE), encode(records));
 
     boxdriver::Run run = run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), {"", {IDOK}}});
     if (run.boxes.size() != 2)
@@ -329,7 +329,7 @@ static void test_empty_log()
     std::string D = fresh_dir(S.c_str(), "empty");
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
-    write_file(join(D, "UnInst.dat"), "");
+    write_file(join(D, PRODUCT_LOG_FILE), "");
     run_uninstaller(g_exe, exe, {}, {message_box(g_exe, IDS_LOG_EMPTY)});
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());

@@ -40,7 +40,7 @@ static Installed install(const std::string& name, const std::string& K, const st
     CHECK(!msgbox::shown().empty() && msgbox::shown().back().id == IDS_INSTALLED);
 
     std::string bytes;
-    CHECK(read_file(join(inst.D, "UnInst.dat"), bytes));
+    CHECK(read_file(join(inst.D, PRODUCT_LOG_FILE), bytes));
     CHECK(parse_log(bytes, inst.records));
     CHECK_EQ(inst.records.size(), 13u + programLevels);
     CHECK(exists(join(K, "Tarvello.lnk")));
