@@ -31,7 +31,7 @@ BOOL DirIsPlainAttributeWord(DWORD dwAttributes)
     return (dwAttributes & ~DIR_STORAGE_ATTRIBUTES) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
-BOOL DirExists(const char* psz)
+BOOL DirHasDirectoryBit(const char* psz)
 {
     DWORD dwAttributes = GetFileAttributesA(psz);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -47,7 +47,7 @@ static CString DirParent(const CString& strPath)
 static int DirCountMissingLevels(CString strPath)
 {
     int nMissing = 0;
-    while (!strPath.IsEmpty() && !DirExists(strPath)) {
+    while (!strPath.IsEmpty() && !DirHasDirectoryBit(strPath)) {
         ++nMissing;
         strPath = DirParent(strPath);
     }
@@ -136,7 +136,7 @@ BOOL CSetupApp::TrialCreateDirectory(CString strPath)
         return FALSE;
     // When only the upper levels could be made (the last name is invalid, say), the directory
     // itself cannot be created.
-    BOOL bMade = DirExists(strFullPath);
+    BOOL bMade = DirHasDirectoryBit(strFullPath);
     RemoveDirectoryLevels(strFullPath, nMissing);
     return bMade;
 }

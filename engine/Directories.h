@@ -11,8 +11,9 @@ int DirFindLastBackslash(const char* psz);
 // The bits that say only how the volume stores the folder's content are left out of the test.
 BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
 
-// TRUE when psz names a directory, whatever other attributes it carries.
-BOOL DirExists(const char* psz);
+// TRUE when psz names something with the directory bit, whatever other attributes it carries
+// (CSetupApp::IsDirectory asks more: a plain directory, as the installation accepts one).
+BOOL DirHasDirectoryBit(const char* psz);
 
 // The length of psz in characters, as the system's MAX_PATH limit counts them (a double-byte
 // character of the ANSI code page is one).

@@ -10,7 +10,7 @@
 // some upper levels but not the last one has not made the directory.
 static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath)
 {
-    return app.CreateDirectoryChain(strPath, TRUE) != 0 && DirExists(strPath);
+    return app.CreateDirectoryChain(strPath, TRUE) != 0 && DirHasDirectoryBit(strPath);
 }
 
 void CSetupApp::RunInstallation()

@@ -30,12 +30,14 @@ void CSetupApp::WriteLogRecord(int nKind, DWORD dwRoot, CString strText)
 {
     if (m_hLogFile == INVALID_HANDLE_VALUE)
         return;
-    DWORD dwKind = (DWORD)nKind;
-    DWORD dwLength = (DWORD)strText.GetLength();
-    LogWriteField(m_hLogFile, &dwKind, 4);
-    LogWriteField(m_hLogFile, &dwRoot, 4);
-    LogWriteField(m_hLogFile, &dwLength, 4);
-    LogWriteField(m_hLogFile, (const char*)strText, dwLength);
+    LogRecordHeader header;
+    header.dwKind = (uint32_t)nKind;
+    header.dwRoot = dwRoot;
+    header.cbText = (uint32_t)strText.GetLength();
+    LogWriteField(m_hLogFile, &header.dwKind, sizeof header.dwKind);
+    LogWriteField(m_hLogFile, &header.dwRoot, sizeof header.dwRoot);
+    LogWriteField(m_hLogFile, &header.cbText, sizeof header.cbText);
+    LogWriteField(m_hLogFile, (const char*)strText, header.cbText);
 }
 
 void CSetupApp::CloseUninstallLog()

@@ -1,9 +1,16 @@
-// Uninstall log records: a headerless sequence, each record laid out as
-//   0x00  kind    uint32 LE (LOG_DIRECTORY .. LOG_SHORTCUT)
-//   0x04  root    uint32 LE (0x80000002 = HKEY_LOCAL_MACHINE for LOG_REGKEY, else 0)
-//   0x08  length  uint32 LE (bytes of text)
-//   0x0C  text    ANSI path, no terminator
+// The uninstall log, PRODUCT_LOG_FILE: written by the installation (UninstallLog.cpp), read by
+// the uninstaller (payload/uninst/LogFile.cpp) and by the tests, all from this description.
+// A headerless sequence of records, each laid out as
+//   0x00  kind    uint32 LE: LOG_DIRECTORY .. LOG_SHORTCUT
+//   0x04  root    uint32 LE: LOG_ROOT_HKLM for LOG_REGKEY, LOG_ROOT_NONE otherwise
+//   0x08  length  uint32 LE: bytes of text, fewer than MAX_PATH characters
+//   0x0C  text    ANSI path without terminator: absolute for a directory, a file or a shortcut,
+//                 a key path below the root (no leading or trailing backslash) for a key
+// and the file ends exactly where its last record ends.
 #pragma once
+#include "ProductNames.h"
+#include <stddef.h>
+#include <stdint.h>
 
 enum LogRecordKind
 {
@@ -13,5 +20,19 @@ enum LogRecordKind
     LOG_SHORTCUT = 4,   // a saved .lnk file
 };
 
-const unsigned long LOG_ROOT_NONE = 0;
-const unsigned long LOG_ROOT_HKLM = 0x80000002;
+const uint32_t LOG_ROOT_NONE = 0;
+const uint32_t LOG_ROOT_HKLM = 0x80000002;  // HKEY_LOCAL_MACHINE's value
+
+// The fields before a record's text, in file order.
+struct LogRecordHeader
+{
+    uint32_t dwKind;
+    uint32_t dwRoot;
+    uint32_t cbText;
+};
+
+const uint32_t LOG_KIND_OFFSET = offsetof(LogRecordHeader, dwKind);
+const uint32_t LOG_ROOT_OFFSET = offsetof(LogRecordHeader, dwRoot);
+const uint32_t LOG_LENGTH_OFFSET = offsetof(LogRecordHeader, cbText);
+const uint32_t LOG_TEXT_OFFSET = sizeof(LogRecordHeader);
+static_assert(LOG_TEXT_OFFSET == 0x0C, "a record's text follows three 32-bit fields");

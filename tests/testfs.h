@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <stdio.h>
+#include "UninstallLog.h"
 #include <string>
 #include <vector>
 
@@ -83,10 +84,32 @@ struct LogRecord
     bool operator==(const LogRecord& o) const { return kind == o.kind && root == o.root && text == o.text; }
 };
 
-inline unsigned le32(const std::string& b, size_t at)
+// The uninstall log's encoder and parser, both from UninstallLog.h.
+
+// A 32-bit field's bytes, little-endian, and the field at a place in bytes.
+inline std::string le32(uint32_t v)
+{
+    return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+}
+
+inline uint32_t le32(const std::string& b, size_t at)
 {
     return (unsigned char)b[at] | (unsigned char)b[at + 1] << 8 | (unsigned char)b[at + 2] << 16 |
-           (unsigned)(unsigned char)b[at + 3] << 24;
+           (uint32_t)(unsigned char)b[at + 3] << 24;
+}
+
+// One record's bytes; any kind and root, so that tests can write records no installation would.
+inline std::string record(unsigned kind, unsigned root, const std::string& text)
+{
+    return le32(kind) + le32(root) + le32((uint32_t)text.size()) + text;
+}
+
+inline std::string encode(const std::vector<LogRecord>& records)
+{
+    std::string bytes;
+    for (const LogRecord& r : records)
+        bytes += record(r.kind, r.root, r.text);
+    return bytes;
 }
 
 // Parses a log file's bytes; false when they do not end exactly at a record's end.
@@ -95,13 +118,14 @@ inline bool parse_log(const std::string& bytes, std::vector<LogRecord>& records)
     records.clear();
     size_t at = 0;
     while (at < bytes.size()) {
-        if (bytes.size() - at < 12)
+        if (bytes.size() - at < LOG_TEXT_OFFSET)
             return false;
-        unsigned len = le32(bytes, at + 8);
-        if (bytes.size() - at - 12 < len)
+        uint32_t len = le32(bytes, at + LOG_LENGTH_OFFSET);
+        if (bytes.size() - at - LOG_TEXT_OFFSET < len)
             return false;
-        records.push_back({le32(bytes, at), le32(bytes, at + 4), bytes.substr(at + 12, len)});
-        at += 12 + len;
+        records.push_back({le32(bytes, at + LOG_KIND_OFFSET), le32(bytes, at + LOG_ROOT_OFFSET),
+                           bytes.substr(at + LOG_TEXT_OFFSET, len)});
+        at += LOG_TEXT_OFFSET + len;
     }
     return true;
 }

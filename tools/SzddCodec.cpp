@@ -250,17 +250,4 @@ bool Expand(const std::vector<uint8_t>& file, std::vector<uint8_t>& out)
     return out.size() == length;
 }
 
-uint16_t Crc16Kermit(const uint8_t* bytes, size_t count)
-{
-    uint16_t crc = 0;
-    for (size_t i = 0; i < count; ++i) {
-        uint8_t byte = bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = ((crc ^ byte) & 1) ? uint16_t((crc >> 1) ^ 0x8408) : uint16_t(crc >> 1);
-            byte >>= 1;
-        }
-    }
-    return crc;
-}
-
 }  // namespace szdd

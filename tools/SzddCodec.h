@@ -42,7 +42,4 @@ struct MatchInfo
 };
 std::vector<MatchInfo> FindLongestMatches(const std::vector<uint8_t>& data);
 
-// CRC-16/KERMIT (reflected polynomial 0x8408, initial 0, no final XOR).
-uint16_t Crc16Kermit(const uint8_t* bytes, size_t count);
-
 }  // namespace szdd

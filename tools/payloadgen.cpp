@@ -5,6 +5,7 @@
 // its text changes, so that an unchanged payload rebuilds nothing.
 #include "FileBytes.h"
 #include "SzddCodec.h"
+#include "Crc16.h"
 
 #include <cstdio>
 #include <sstream>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
             return 1;
         }
         char crc[8];
-        std::snprintf(crc, sizeof crc, "0x%04X", szdd::Crc16Kermit(bytes.data(), bytes.size()));
+        std::snprintf(crc, sizeof crc, "0x%04X", ComputeCrc16(bytes.data(), bytes.size()));
         header << "#define PAYLOAD_CRC_" << id << ' ' << crc << '\n';
         script << id << " INSTALLATION_FILE \"" << path << "\"\n";
     }

@@ -1,6 +1,7 @@
 // Host tests of the SZDD compressor: round trips, optimality against an exhaustive search of
 // every ring position, the match finder against a direct search, determinism, the checksum.
 #include "SzddCodec.h"
+#include "Crc16.h"
 
 #include <gtest/gtest.h>
 
@@ -296,8 +297,7 @@ TEST(Crc16Kermit, CheckValues)
         {"A", 0x538D},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(szdd::Crc16Kermit(reinterpret_cast<const uint8_t*>(c.text.data()),
-                                    c.text.size()),
+        EXPECT_EQ(ComputeCrc16(reinterpret_cast<const uint8_t*>(c.text.data()), c.text.size()),
                   c.crc)
             << c.text;
 }

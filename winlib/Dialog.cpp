@@ -50,8 +50,8 @@ INT_PTR CDialog::OnDialogMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT lResult = 0;
     if (OnWndMsg(nMsg, wParam, lParam, &lResult)) {
-        // These few messages take their result as the dialog procedure's return value;
-        // all others through DWLP_MSGRESULT.
+        // WM_QUERYDRAGICON, the one handled message of this kind here, takes its result as
+        // the dialog procedure's return value; all others through DWLP_MSGRESULT.
         if (nMsg == WM_QUERYDRAGICON)
             return lResult;
         SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, lResult);

@@ -4,7 +4,4 @@
 
 class CEdit : public CWnd
 {
-public:
-    // LimitText: at most nChars characters can be typed (0: the system's maximum).
-    void LimitText(int nChars) { SendMessage(EM_LIMITTEXT, nChars); }
 };

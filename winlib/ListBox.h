@@ -12,7 +12,6 @@ public:
     }
     // GetCurSel: the selected item's index, or LB_ERR when none is selected.
     int GetCurSel() const { return (int)SendMessage(LB_GETCURSEL); }
-    int GetCount() const { return (int)SendMessage(LB_GETCOUNT); }
     // GetText: item nIndex's text into rString (empty for an index out of range).
     void GetText(int nIndex, CString& rString) const;
 };

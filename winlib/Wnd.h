@@ -14,7 +14,6 @@ public:
     explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
     // attributes
-    HWND GetSafeHwnd() const { return m_hWnd; }
     CWnd GetDlgItem(int nID) const { return CWnd(::GetDlgItem(m_hWnd, nID)); }
     CWnd GetParent() const { return CWnd(::GetParent(m_hWnd)); }
 

@@ -1,6 +1,6 @@
 #include "BrowseDirDlg.h"
 #include "DataExchange.h"
-#include "SetupApp.h"
+#include "AcceptDirectory.h"
 #include "Directories.h"
 #include "Product.h"
 #include "MessageBox.h"
@@ -255,14 +255,6 @@ void CBrowseDirDlg::OnOK()
         AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (theApp.IsDirectory(m_strPath)) {
+    if (AcceptDirectory(m_strPath))
         CDialog::OnOK();
-        return;
-    }
-    if (AfxMessageBox(IDS_CREATE_DIR_QUERY, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-        return;
-    if (theApp.TrialCreateDirectory(m_strPath))
-        CDialog::OnOK();
-    else
-        AfxMessageBox(IDS_ERROR_CREATING_DIR, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,11 +2,10 @@
 #include "AllControlsSheet.h"
 #include "BrowseDirDlg.h"
 #include "DataExchange.h"
-#include "SetupApp.h"
+#include "AcceptDirectory.h"
 #include "SetupChoices.h"
 #include "Product.h"
 #include "RegistryValue.h"
-#include "MessageBox.h"
 #include "resource.h"
 
 IMPLEMENT_DYNCREATE(CDestinationDlg)
@@ -67,25 +66,11 @@ LRESULT CDestinationDlg::OnWizardNext()
     return CPropertyPage::OnWizardNext();
 }
 
-// TRUE when the directory exists, or when the user wants it made and it can be: it is
-// created on trial and removed again, the installation makes it for good.
-static BOOL DestAcceptDirectory(const CString& strDirectory)
-{
-    if (theApp.IsDirectory(strDirectory))
-        return TRUE;
-    if (AfxMessageBox(IDS_CREATE_DIR_QUERY, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-        return FALSE;
-    if (theApp.TrialCreateDirectory(strDirectory))
-        return TRUE;
-    AfxMessageBox(IDS_ERROR_CREATING_DIR, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-}
-
 BOOL CDestinationDlg::OnKillActive()
 {
     UpdateData(TRUE);
     // Back never checks; a browsed directory was checked by the browse dialog.
-    if (m_bForward && !m_bBrowsed && !DestAcceptDirectory(g_strInstallDir)) {
+    if (m_bForward && !m_bBrowsed && !AcceptDirectory(g_strInstallDir)) {
         m_bForward = FALSE;
         return FALSE;
     }

@@ -2,8 +2,6 @@
 #include "Paths.h"
 #include <string.h>
 
-static const DWORD LOG_HEADER_SIZE = 12;
-static const DWORD LOG_ROOT_HKLM = 0x80000002;
 // A real log holds a few dozen records; anything much larger is not one of ours.
 static const DWORD LOG_MAX_FILE_SIZE = 1024 * 1024;
 
@@ -72,14 +70,14 @@ BOOL CLogFile::IndexRecords()
     DWORD dwOffset = 0;
     int nCount = 0;
     while (dwOffset < m_cbData) {
-        if (m_cbData - dwOffset < LOG_HEADER_SIZE || nCount == MAX_RECORDS)
+        if (m_cbData - dwOffset < LOG_TEXT_OFFSET || nCount == MAX_RECORDS)
             return FALSE;
-        DWORD dwKind = ReadField(dwOffset);
-        DWORD dwRoot = ReadField(dwOffset + 4);
-        DWORD cbText = ReadField(dwOffset + 8);
-        if (cbText > PATH_CAPACITY - 1 || cbText > m_cbData - dwOffset - LOG_HEADER_SIZE)
+        DWORD dwKind = ReadField(dwOffset + LOG_KIND_OFFSET);
+        DWORD dwRoot = ReadField(dwOffset + LOG_ROOT_OFFSET);
+        DWORD cbText = ReadField(dwOffset + LOG_LENGTH_OFFSET);
+        if (cbText > PATH_CAPACITY - 1 || cbText > m_cbData - dwOffset - LOG_TEXT_OFFSET)
             return FALSE;
-        const char* pchText = (const char*)m_pbData + dwOffset + LOG_HEADER_SIZE;
+        const char* pchText = (const char*)m_pbData + dwOffset + LOG_TEXT_OFFSET;
         if (memchr(pchText, 0, cbText) || PathCharCount(pchText, (int)cbText) > MAX_PATH - 1)
             return FALSE;
         char szText[PATH_CAPACITY];
@@ -87,7 +85,7 @@ BOOL CLogFile::IndexRecords()
         if (!IsValidRecord(dwKind, dwRoot, szText))
             return FALSE;
         m_pdwRecordOffsets[nCount++] = dwOffset;
-        dwOffset += LOG_HEADER_SIZE + cbText;
+        dwOffset += LOG_TEXT_OFFSET + cbText;
     }
     m_nCount = nCount;
     return TRUE;
@@ -125,12 +123,12 @@ BOOL CLogFile::IsValidKeyPath(const char* pszKey)
 
 DWORD CLogFile::GetKind(int nIndex) const
 {
-    return ReadField(m_pdwRecordOffsets[nIndex]);
+    return ReadField(m_pdwRecordOffsets[nIndex] + LOG_KIND_OFFSET);
 }
 
 void CLogFile::GetText(int nIndex, char* pszText) const
 {
     DWORD dwOffset = m_pdwRecordOffsets[nIndex];
-    DWORD cbText = ReadField(dwOffset + 8);
-    lstrcpynA(pszText, (const char*)m_pbData + dwOffset + LOG_HEADER_SIZE, (int)cbText + 1);
+    DWORD cbText = ReadField(dwOffset + LOG_LENGTH_OFFSET);
+    lstrcpynA(pszText, (const char*)m_pbData + dwOffset + LOG_TEXT_OFFSET, (int)cbText + 1);
 }

@@ -1,21 +1,8 @@
-// CLogFile: the uninstall log UnInst.dat, read whole and checked before anything is removed.
-// The file is a headerless sequence of records, each laid out as
-//   0x00  kind    uint32 LE: 1 directory, 2 file, 3 registry key, 4 shortcut
-//   0x04  root    uint32 LE: 0x80000002 (HKEY_LOCAL_MACHINE) for a key, 0 otherwise
-//   0x08  length  uint32 LE: bytes of text, fewer than MAX_PATH characters
-//   0x0C  text    ANSI path without terminator: absolute for kinds 1, 2 and 4, a key path
-//                 below the root (no leading or trailing backslash) for kind 3
-// and the file ends exactly where its last record ends.
+// CLogFile: the uninstall log (its format in UninstallLog.h), read whole and checked before
+// anything is removed.
 #pragma once
 #include <windows.h>
-
-enum LogRecordKind
-{
-    LOG_DIRECTORY = 1,
-    LOG_FILE = 2,
-    LOG_REGKEY = 3,
-    LOG_SHORTCUT = 4,
-};
+#include "UninstallLog.h"
 
 class CLogFile
 {

@@ -44,6 +44,7 @@
 #include <shlobj.h>
 #include <shlguid.h>
 #include <map>
+#include "../testfs.h"
 
 namespace pages {
 
@@ -408,29 +409,15 @@ struct LogRecord
 
 static std::vector<LogRecord> read_log(const std::string& path)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        fail("no log " + path);
     std::string bytes;
-    char buf[4096];
-    DWORD cb;
-    while (ReadFile(h, buf, sizeof buf, &cb, nullptr) && cb)
-        bytes.append(buf, cb);
-    CloseHandle(h);
-    // Records: kind, root, length (32 bits each, little-endian), then the text.
-    std::vector<LogRecord> records;
-    size_t at = 0;
-    while (at + 12 <= bytes.size()) {
-        unsigned nKind, nLength;
-        memcpy(&nKind, &bytes[at], 4);
-        memcpy(&nLength, &bytes[at + 8], 4);
-        if (bytes.size() - at - 12 < nLength)
-            fail("a record of " + path + " runs past its end");
-        records.push_back({nKind, bytes.substr(at + 12, nLength)});
-        at += 12 + nLength;
-    }
-    if (at != bytes.size())
+    if (!testfs::read_file(path, bytes))
+        fail("no log " + path);
+    std::vector<testfs::LogRecord> parsed;
+    if (!testfs::parse_log(bytes, parsed))
         fail(path + " ends inside a record");
+    std::vector<LogRecord> records;
+    for (const testfs::LogRecord& r : parsed)
+        records.push_back({r.kind, r.text});
     return records;
 }
 

@@ -33,7 +33,7 @@ static Outcome install(const std::string& installDir, const std::string& program
         o.finalFlags = msgbox::shown().back().flags;
     }
     std::string bytes;
-    o.haveLog = read_file(join(installDir, "UnInst.dat"), bytes);
+    o.haveLog = read_file(join(installDir, PRODUCT_LOG_FILE), bytes);
     CHECK(parse_log(bytes, o.records));
     // The temporary log never outlives the run.
     CHECK(!exists(theApp.m_szLogTempPath));

@@ -114,8 +114,8 @@ static BOOL register_product(std::vector<LogRecord>& records, int failCreate = 0
     return bResult;
 }
 
-static const LogRecord UNINSTALL_RECORD = {LOG_REGKEY, 0x80000002, UNINSTALL_KEY};
-static const LogRecord APP_PATHS_RECORD = {LOG_REGKEY, 0x80000002, APP_PATHS_KEY};
+static const LogRecord UNINSTALL_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY};
+static const LogRecord APP_PATHS_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY};
 
 static void check_written_values()
 {

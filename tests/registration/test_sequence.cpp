@@ -25,35 +25,25 @@ static std::string reg_string(const char* key, const char* name)
     return buf;
 }
 
-static std::string le32(unsigned v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
-
-static std::string encode(const std::vector<LogRecord>& records)
-{
-    std::string bytes;
-    for (const LogRecord& r : records)
-        bytes += le32(r.kind) + le32(r.root) + le32((unsigned)r.text.size()) + r.text;
-    return bytes;
-}
-
 // The records of a complete run, numbered 1 to 14 as the uninstaller reads them; D the
 // installation directory, P the program folder, K the desktop.
 static std::vector<LogRecord> full_log(const std::string& D, const std::string& P, const std::string& K)
 {
     return {
-        {1, 0, D},
-        {2, 0, D + "\\Tarvmain.exe"},
-        {2, 0, D + "\\Tarvmain.hlp"},
-        {2, 0, D + "\\Tarvmain.gid"},
-        {2, 0, D + "\\UnInst.exe"},
-        {2, 0, D + "\\Readme.txt"},
-        {3, 0x80000002, UNINSTALL_KEY},
-        {3, 0x80000002, APP_PATHS_KEY},
-        {1, 0, P},
-        {4, 0, P + "\\Tarvello.lnk"},
-        {4, 0, P + "\\Tarvello Help.lnk"},
-        {4, 0, P + "\\Tarvello Uninstall.lnk"},
-        {4, 0, P + "\\Tarvello Readme.lnk"},
-        {4, 0, K + "\\Tarvello.lnk"},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, D},
+        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.exe"},
+        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.hlp"},
+        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.gid"},
+        {LOG_FILE, LOG_ROOT_NONE, D + "\\UnInst.exe"},
+        {LOG_FILE, LOG_ROOT_NONE, D + "\\Readme.txt"},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, P},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello.lnk"},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Help.lnk"},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Uninstall.lnk"},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Readme.lnk"},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, K + "\\Tarvello.lnk"},
     };
 }
 
@@ -83,7 +73,7 @@ static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop
     theApp.RunInstallation();
     Outcome o;
     o.boxes = msgbox::shown();
-    o.haveLog = read_file(join(D, "UnInst.dat"), o.bytes);
+    o.haveLog = read_file(join(D, PRODUCT_LOG_FILE), o.bytes);
     return o;
 }
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     std::string bytes;
     std::vector<LogRecord> records;
-    CHECK(read_file(join(D, "UnInst.dat"), bytes) && parse_log(bytes, records));
+    CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes) && parse_log(bytes, records));
     const std::vector<LogRecord> expected = {
         {1, 0, D},
         {2, 0, join(D, "Tarvmain.exe")},

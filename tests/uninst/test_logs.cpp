@@ -26,7 +26,7 @@ static HandInstall make_install(const std::string& name)
     h.D = join(h.base, "Tarvello");
     h.P = join(h.base, "Menu");
     h.exe = join(h.D, "UnInst.exe");
-    h.log = join(h.D, "UnInst.dat");
+    h.log = join(h.D, PRODUCT_LOG_FILE);
     make_dir(h.D);
     make_dir(h.P);
     write_file(join(h.D, "Tarvmain.exe"), "main");
@@ -36,14 +36,14 @@ static HandInstall make_install(const std::string& name)
     create_key(UNINSTALL_KEY);
     create_key(APP_PATHS_KEY);
     h.records = {
-        {1, 0, h.D},
-        {2, 0, join(h.D, "Tarvmain.exe")},
-        {2, 0, h.exe},
-        {2, 0, join(h.D, "Readme.txt")},
-        {3, HKLM_ROOT, UNINSTALL_KEY},
-        {3, HKLM_ROOT, APP_PATHS_KEY},
-        {1, 0, h.P},
-        {4, 0, join(h.P, "Tarvello.lnk")},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, h.D},
+        {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.exe")},
+        {LOG_FILE, LOG_ROOT_NONE, h.exe},
+        {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Readme.txt")},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, h.P},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(h.P, "Tarvello.lnk")},
     };
     return h;
 }
@@ -68,17 +68,17 @@ static void test_refused_logs()
         {"kind 5", record(5, 0, "C:\\x"), false},
         {"key with root 0", record(3, 0, "SOFTWARE\\X"), false},
         {"key under HKEY_CURRENT_USER", record(3, 0x80000001, "SOFTWARE\\X"), false},
-        {"file with the key's root", record(2, HKLM_ROOT, "C:\\x"), false},
+        {"file with the key's root", record(2, LOG_ROOT_HKLM, "C:\\x"), false},
         {"trailing garbage", "\x01\x02\x03", false},
         {"NUL in a text", record(2, 0, std::string("C:\\a\0b", 6)), false},
         {"relative path", record(2, 0, "Tarvello\\Readme.txt"), false},
         {"path without a drive", record(2, 0, "\\Tarvello\\Readme.txt"), false},
         {"drive without a backslash", record(4, 0, "C:Tarvello.lnk"), false},
         {"empty directory path", record(1, 0, ""), false},
-        {"key with a leading backslash", record(3, HKLM_ROOT, "\\SOFTWARE\\X"), false},
-        {"key with a trailing backslash", record(3, HKLM_ROOT, "SOFTWARE\\X\\"), false},
-        {"empty key path", record(3, HKLM_ROOT, ""), false},
-        {"key with an empty component", record(3, HKLM_ROOT, "SOFTWARE\\\\X"), false},
+        {"key with a leading backslash", record(3, LOG_ROOT_HKLM, "\\SOFTWARE\\X"), false},
+        {"key with a trailing backslash", record(3, LOG_ROOT_HKLM, "SOFTWARE\\X\\"), false},
+        {"empty key path", record(3, LOG_ROOT_HKLM, ""), false},
+        {"key with an empty component", record(3, LOG_ROOT_HKLM, "SOFTWARE\\\\X"), false},
         {"no log at all", "", true},
     };
     int n = 0;
@@ -152,26 +152,26 @@ static std::string expand(std::string text, const HandInstall& h, const Canaries
 static void test_hostile_logs()
 {
     struct { const char* name; unsigned kind, root; const char* text; } cases[] = {
-        {"a file in the system folder", 2, 0, "%F"},
-        {"a user's document", 2, 0, "%E\\Thesis.doc"},
-        {"a document reached through ..", 2, 0, "%D\\..\\..\\Elsewhere\\Thesis.doc"},
-        {"a document through \\\\?\\", 2, 0, "\\\\?\\%E\\Thesis.doc"},
-        {"a document through \\\\.\\", 2, 0, "\\\\.\\%E\\Thesis.doc"},
-        {"a document with a trailing dot", 2, 0, "%E\\Thesis.doc."},
-        {"a document with a trailing space", 2, 0, "%E\\Thesis.doc "},
-        {"a product file's stream", 2, 0, "%D\\Tarvmain.exe:hidden"},
-        {"a file of another name in the product folder", 2, 0, "%D\\Notes.txt"},
-        {"a product file's name in a subfolder", 2, 0, "%D\\Sub\\Tarvmain.exe"},
-        {"a product file's name elsewhere", 2, 0, "%E\\Tarvmain.exe"},
-        {"a document as a shortcut", 4, 0, "%E\\Thesis.doc"},
-        {"a link of another name", 4, 0, "%E\\Other.lnk"},
-        {"a shortcut's name without its extension", 4, 0, "%E\\Tarvello"},
-        {"an empty folder elsewhere", 1, 0, "%E\\Empty"},
-        {"a folder below the product folder", 1, 0, "%D\\Sub"},
-        {"a key of nobody's", 3, HKLM_ROOT, "SOFTWARE\\TarvelloCanary"},
-        {"another product's uninstall key", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product"},
-        {"a key below the product's", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello\\Sub"},
-        {"the key above the product's", 3, HKLM_ROOT, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
+        {"a file in the system folder", LOG_FILE, LOG_ROOT_NONE, "%F"},
+        {"a user's document", LOG_FILE, LOG_ROOT_NONE, "%E\\Thesis.doc"},
+        {"a document reached through ..", LOG_FILE, LOG_ROOT_NONE, "%D\\..\\..\\Elsewhere\\Thesis.doc"},
+        {"a document through \\\\?\\", LOG_FILE, LOG_ROOT_NONE, "\\\\?\\%E\\Thesis.doc"},
+        {"a document through \\\\.\\", LOG_FILE, LOG_ROOT_NONE, "\\\\.\\%E\\Thesis.doc"},
+        {"a document with a trailing dot", LOG_FILE, LOG_ROOT_NONE, "%E\\Thesis.doc."},
+        {"a document with a trailing space", LOG_FILE, LOG_ROOT_NONE, "%E\\Thesis.doc "},
+        {"a product file's stream", LOG_FILE, LOG_ROOT_NONE, "%D\\Tarvmain.exe:hidden"},
+        {"a file of another name in the product folder", LOG_FILE, LOG_ROOT_NONE, "%D\\Notes.txt"},
+        {"a product file's name in a subfolder", LOG_FILE, LOG_ROOT_NONE, "%D\\Sub\\Tarvmain.exe"},
+        {"a product file's name elsewhere", LOG_FILE, LOG_ROOT_NONE, "%E\\Tarvmain.exe"},
+        {"a document as a shortcut", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Thesis.doc"},
+        {"a link of another name", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Other.lnk"},
+        {"a shortcut's name without its extension", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello"},
+        {"an empty folder elsewhere", LOG_DIRECTORY, LOG_ROOT_NONE, "%E\\Empty"},
+        {"a folder below the product folder", LOG_DIRECTORY, LOG_ROOT_NONE, "%D\\Sub"},
+        {"a key of nobody's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\TarvelloCanary"},
+        {"another product's uninstall key", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product"},
+        {"a key below the product's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello\\Sub"},
+        {"the key above the product's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"},
     };
     Canaries canaries = make_canaries();
     int n = 0;
@@ -213,9 +213,9 @@ static void test_removed()
     write_file(join(h.D, "Readme.tx_"), "compressed");
     std::vector<LogRecord> records = h.records;
     const std::string gone = join(h.base, "Gone");
-    records.push_back({2, 0, join(h.D, "Tarvmain.hlp")});
-    records.push_back({1, 0, gone});
-    records.push_back({4, 0, join(gone, "Tarvello Help.lnk")});
+    records.push_back({LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.hlp")});
+    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, gone});
+    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(gone, "Tarvello Help.lnk")});
     delete_key_tree(APP_PATHS_KEY);
     write_file(h.log, encode(records));
 
@@ -243,10 +243,10 @@ static void test_typed_dots()
     write_file(join(D, "Readme.txt"), "readme");
     make_link(join(P, "Tarvello Readme.lnk"), join(D, "Readme.txt"));
     std::vector<LogRecord> records = {
-        {1, 0, up}, {1, 0, D}, {2, 0, exe}, {2, 0, join(D, "Readme.txt")},
-        {1, 0, xdots}, {1, 0, P}, {4, 0, join(P, "Tarvello Readme.lnk")},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, up}, {LOG_DIRECTORY, LOG_ROOT_NONE, D}, {LOG_FILE, LOG_ROOT_NONE, exe}, {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, xdots}, {LOG_DIRECTORY, LOG_ROOT_NONE, P}, {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Readme.lnk")},
     };
-    write_file(join(D, "UnInst.dat"), encode(records));
+    write_file(join(D, PRODUCT_LOG_FILE), encode(records));
 
     run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     CHECK(list_dir(base).empty());
@@ -292,7 +292,7 @@ static void test_long_leftover_list()
     std::string base = fresh_dir(S.c_str(), "long");
     std::string D = join(base, "Tarvello");
     make_dir(D);
-    std::vector<LogRecord> records = {{1, 0, D}};
+    std::vector<LogRecord> records = {{LOG_DIRECTORY, LOG_ROOT_NONE, D}};
     std::vector<std::string> dirs;
     for (int i = 0; i < 40; ++i) {
         // Each program folder holds a file of the user's, so each stays: 40 lines of about
@@ -300,12 +300,12 @@ static void test_long_leftover_list()
         dirs.push_back(join(base, std::to_string(i) + std::string(140, 'd')));
         make_dir(dirs.back());
         write_file(join(dirs.back(), "mine.txt"), "mine");
-        records.push_back({1, 0, dirs.back()});
-        records.push_back({4, 0, join(dirs.back(), "Tarvello.lnk")});
+        records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, dirs.back()});
+        records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(dirs.back(), "Tarvello.lnk")});
     }
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
-    write_file(join(D, "UnInst.dat"), encode(records));
+    write_file(join(D, PRODUCT_LOG_FILE), encode(records));
 
     boxdriver::Run run = run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), {"", {IDOK}}});
     if (run.boxes.size() != 2)
@@ -329,7 +329,7 @@ static void test_empty_log()
     std::string D = fresh_dir(S.c_str(), "empty");
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
-    write_file(join(D, "UnInst.dat"), "");
+    write_file(join(D, PRODUCT_LOG_FILE), "");
     run_uninstaller(g_exe, exe, {}, {message_box(g_exe, IDS_LOG_EMPTY)});
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());

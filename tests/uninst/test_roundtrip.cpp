@@ -44,7 +44,7 @@ static Installed install(const std::string& D, const std::string& P, const std::
     CHECK(!msgbox::shown().empty() && msgbox::shown().back().id == IDS_INSTALLED);
 
     std::string bytes;
-    CHECK(read_file(join(inst.D, "UnInst.dat"), bytes));
+    CHECK(read_file(join(inst.D, PRODUCT_LOG_FILE), bytes));
     CHECK(parse_log(bytes, inst.records));
     CHECK_EQ(inst.records.size(), 13u + programLevels);
     for (const LogRecord& r : inst.records)

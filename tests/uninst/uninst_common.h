@@ -14,26 +14,10 @@ using namespace testfs;
 
 const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
 const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
-const unsigned HKLM_ROOT = 0x80000002;
 
 // The uninstaller's string ids (payload/uninst/UnInstRes.h).
 enum { IDS_CAPTION = 1, IDS_CONFIRM, IDS_LOG_UNREADABLE, IDS_LOG_DAMAGED, IDS_CANNOT_START, IDS_REMOVED,
        IDS_NOT_ALL_REMOVED, IDS_NOT_ALL_REMOVED_END, IDS_LOG_EMPTY };
-
-inline std::string le32(unsigned v) { return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)}; }
-
-inline std::string record(unsigned kind, unsigned root, const std::string& text)
-{
-    return le32(kind) + le32(root) + le32((unsigned)text.size()) + text;
-}
-
-inline std::string encode(const std::vector<LogRecord>& records)
-{
-    std::string bytes;
-    for (const LogRecord& r : records)
-        bytes += record(r.kind, r.root, r.text);
-    return bytes;
-}
 
 // A text of the given uninstaller, read from its string table.
 inline std::string text_of(const std::string& exe, UINT id)

@@ -1,5 +1,5 @@
-// CSetupApp: the application object. Its start-up is the whole run; it also carries
-// every installation operation and owns the uninstall log.
+// CSetupApp: the application object. It carries every installation operation and owns the
+// uninstall log; its start-up, the whole run, is the wizard's (wizard/SetupProgram.cpp).
 #pragma once
 #include "WinApp.h"
 #include "String.h"
@@ -12,6 +12,8 @@ public:
     BOOL InitInstance() override;
 
     // directories
+    // TRUE for a plain directory as the installation accepts it: no wildcard, and the
+    // directory bit with only storage bits beside it (DirIsPlainAttributeWord).
     BOOL IsDirectory(CString strPath);
     int CreateDirectoryChain(CString strPath, BOOL bLog);
     void RemoveDirectoryLevels(CString strPath, int nLevels);
@@ -39,4 +41,5 @@ public:
     char m_szLogTempPath[MAX_PATH];
 };
 
+// The program's one application object, defined beside its run.
 extern CSetupApp theApp;

@@ -1,3 +1,4 @@
+// The program's run: the application object and its start-up, which shows the wizard.
 #include "SetupApp.h"
 #include "AllControlsSheet.h"
 #include "RunningSetup.h"
@@ -9,13 +10,6 @@ CSetupApp theApp;
 
 // How long the settings broadcast waits for each top-level window.
 static const UINT s_nBroadcastTimeoutMs = 5000;
-
-CSetupApp::CSetupApp() : CWinApp(nullptr), m_hLogFile(INVALID_HANDLE_VALUE)
-{
-    m_szLogTempPath[0] = 0;
-}
-
-CSetupApp::~CSetupApp() {}
 
 // The whole run: the wizard, then the installation or the cancel message, then the
 // broadcast. FALSE ends the program without a message loop.

@@ -1,0 +1,10 @@
+// The application object's construction: no uninstall log is open until the installation
+// opens one.
+#include "SetupApp.h"
+
+CSetupApp::CSetupApp() : CWinApp(nullptr), m_hLogFile(INVALID_HANDLE_VALUE)
+{
+    m_szLogTempPath[0] = 0;
+}
+
+CSetupApp::~CSetupApp() {}
