@@ -156,7 +156,7 @@ static void test_runs_that_stop()
     o = install(D, P, TRUE);
     check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
     std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
-    expected.push_back({LOG_DIRECTORY, 0, join(S, "Menu\\New")});
+    expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
     check_log(o, expected);
     CHECK(list_dir(join(S, "Menu\\New")).empty());
     CHECK(list_dir(K).empty());

@@ -36,11 +36,11 @@ int main(int argc, char** argv)
     std::vector<LogRecord> records;
     CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes) && parse_log(bytes, records));
     const std::vector<LogRecord> expected = {
-        {1, 0, D},
-        {2, 0, join(D, "Tarvmain.exe")},
-        {2, 0, join(D, "Tarvmain.hlp")},
-        {2, 0, join(D, "Tarvmain.gid")},
-        {2, 0, join(D, "UnInst.exe")},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, D},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.hlp")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.gid")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},
     };
     CHECK_EQ(records, expected);
 

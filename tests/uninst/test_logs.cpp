@@ -52,7 +52,7 @@ static bool all_there(const HandInstall& h)
 {
     bool ok = true;
     for (const LogRecord& r : h.records)
-        ok = ok && (r.kind == 3 ? key_exists(r.text) : exists(r.text));
+        ok = ok && (r.kind == LOG_REGKEY ? key_exists(r.text) : exists(r.text));
     return ok;
 }
 

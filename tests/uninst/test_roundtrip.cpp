@@ -24,7 +24,7 @@ struct Installed
 
 static bool product_item_exists(const LogRecord& r)
 {
-    return r.kind == 3 ? key_exists(r.text) : exists(r.text);
+    return r.kind == LOG_REGKEY ? key_exists(r.text) : exists(r.text);
 }
 
 // Installs with every option into D and P, the desktop being K; of D one level is new, of P
@@ -145,7 +145,7 @@ static void test_double_byte_program_folder(const std::string& K)
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);
     CHECK(cch < 260);
-    CHECK(std::find(inst.records.begin(), inst.records.end(), LogRecord{4, 0, longest}) != inst.records.end());
+    CHECK(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}) != inst.records.end());
     test_nothing_remains(K, inst);
 }
 
