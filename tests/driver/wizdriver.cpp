@@ -1,6 +1,6 @@
 // wizdriver: uses the real Setup.exe from outside, as a person would, following a step
 // script (one step per line; see README.md). Run under Wine on a display:
-//   wizdriver.exe <script> <path of Setup.exe>
+//   wizdriver.exe <script> <path of Setup.exe> [<folders of shared scripts, separated by ;>]
 // It prints each step and exits 0 when every step passed.
 #include <windows.h>
 #include <commctrl.h>
@@ -682,7 +682,23 @@ static void step_remove_key(const std::vector<std::string>& w)
 // The pages' own steps: the browser's tree, fixtures, the log, timing (see the header).
 #include "page_steps.h"
 
-static std::string g_strScriptDir;
+static std::string g_strScriptDir;   // the folder of the script being run
+static std::vector<std::string> g_includeDirs;  // where an included script not beside it is found
+
+static std::string folder_of(const std::string& strPath) { return strPath.substr(0, strPath.rfind('\\')); }
+
+// include <file>: the script beside the including one, else the first in the shared folders.
+static void step_include(const std::vector<std::string>& w)
+{
+    std::string strPath = g_strScriptDir + "\\" + arg(w, 1);
+    for (size_t i = 0; i < g_includeDirs.size() && GetFileAttributesA(strPath.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        strPath = g_includeDirs[i] + "\\" + w[1];
+    int nLine = g_nLine;
+    std::string strDir = g_strScriptDir;
+    run_script(strPath);
+    g_strScriptDir = strDir;
+    g_nLine = nLine;
+}
 
 static void run_step(const std::vector<std::string>& w)
 {
@@ -718,11 +734,7 @@ static void run_step(const std::vector<std::string>& w)
     else if (s == "run") step_run(w);
     else if (s == "run-answering") step_run_answering(w);
     else if (s == "remove-key") step_remove_key(w);
-    else if (s == "include") {
-        int nLine = g_nLine;
-        run_script(g_strScriptDir + "\\" + arg(w, 1));
-        g_nLine = nLine;
-    }
+    else if (s == "include") step_include(w);
     else if (pages::run_step(w)) {}
     else fail("unknown step " + s);
 }
@@ -732,6 +744,7 @@ static void run_script(const std::string& strPath)
     FILE* f = fopen(strPath.c_str(), "r");
     if (!f)
         fail("cannot open " + strPath);
+    g_strScriptDir = folder_of(strPath);
     g_nLine = 0;
     char szLine[1024];
     while (fgets(szLine, sizeof szLine, f)) {
@@ -752,12 +765,17 @@ static void run_script(const std::string& strPath)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        printf("usage: wizdriver <script> <Setup.exe> [<folder of included scripts>]\n");
+        printf("usage: wizdriver <script> <Setup.exe> [<folders of shared scripts, separated by ;>]\n");
         return 2;
     }
     g_strSetupPath = argv[2];
     std::string strScript = argv[1];
-    g_strScriptDir = argc > 3 ? argv[3] : strScript.substr(0, strScript.rfind('\\'));
+    // The shared folders, separated by semicolons as in PATH.
+    for (std::string strDirs = argc > 3 ? argv[3] : ""; !strDirs.empty();) {
+        size_t nEnd = strDirs.find(';');
+        g_includeDirs.push_back(strDirs.substr(0, nEnd));
+        strDirs = nEnd == std::string::npos ? "" : strDirs.substr(nEnd + 1);
+    }
     create_recorder();
     run_script(strScript);
     if (g_pi.hProcess && WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT)
