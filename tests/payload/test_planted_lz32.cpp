@@ -49,7 +49,7 @@ int main(int argc, char** argv)
 
     CHECK_CASE("the extraction uses the system's");
     std::string dir = fresh_dir(check::scratch(), "install");
-    Run run = install_into(dir);
+    Installed run = install_into(dir);
     CHECK(run.bResult);
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         std::string installed;
