@@ -40,9 +40,7 @@
 //   print-log <UnInst.dat>         prints each record: what the installation made
 //   remove-logged <UnInst.dat>     removes what the records name, last first, and the log
 #pragma once
-#include <objbase.h>
-#include <shlobj.h>
-#include <shlguid.h>
+#include "../shelllink.h"
 #include <map>
 
 namespace pages {
@@ -460,22 +458,7 @@ static void step_expect_record(const std::vector<std::string>& w)
 static void step_expect_hotkey(const std::vector<std::string>& w)
 {
     std::string path = expand(arg(w, 1));
-    WCHAR wszPath[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wszPath, MAX_PATH);
-    CoInitialize(nullptr);
-    IShellLinkA* pLink = nullptr;
-    IPersistFile* pFile = nullptr;
-    WORD wHotkey = 0xFFFF;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   (void**)&pLink)) &&
-        SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile)) &&
-        SUCCEEDED(pFile->Load(wszPath, STGM_READ)))
-        pLink->GetHotkey(&wHotkey);
-    if (pFile)
-        pFile->Release();
-    if (pLink)
-        pLink->Release();
-    CoUninitialize();
+    WORD wHotkey = shelllink::read(path).hotkey;
     if (wHotkey != (WORD)strtoul(arg(w, 2).c_str(), nullptr, 0))
         fail(path + " has the hot key " + std::to_string(wHotkey));
 }

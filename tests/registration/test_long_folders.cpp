@@ -38,7 +38,7 @@ static void test_install_and_uninstall()
         CHECK_EQ(records.size(), 14u);
         for (const LogRecord& r : records)
             CHECK(item_exists(r));
-        std::string uninstaller = shortcut_target(join(P, "Tarvello Uninstall.lnk"));
+        std::string uninstaller = shelllink::read(join(P, "Tarvello Uninstall.lnk")).target;
         CHECK(lower(uninstaller) == lower(join(D, "UnInst.exe")));
 
         boxdriver::Run run = boxdriver::run(uninstaller, {IDYES});

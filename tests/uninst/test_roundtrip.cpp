@@ -44,7 +44,7 @@ static Installed install(const std::string& name, const std::string& K, const st
     CHECK(parse_log(bytes, inst.records));
     CHECK_EQ(inst.records.size(), 13u + programLevels);
     CHECK(exists(join(K, "Tarvello.lnk")));
-    inst.uninstaller = shortcut_target(join(inst.P, "Tarvello Uninstall.lnk"));
+    inst.uninstaller = shelllink::read(join(inst.P, "Tarvello Uninstall.lnk")).target;
     CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
     return inst;
 }
