@@ -22,12 +22,6 @@ static const struct { const char* name; int nID; int nPress; } s_wizardButtons[]
     {"cancel", IDCANCEL, PSBTN_CANCEL},
     {"help", IDHELP, PSBTN_HELP},
 };
-// A message box's buttons, in the order a box shows them.
-static const struct { const char* name; int nID; } s_boxButtons[] = {
-    {"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"abort", IDABORT}, {"retry", IDRETRY},
-    {"ignore", IDIGNORE}, {"cancel", IDCANCEL},
-};
-
 static std::string g_strSetupPath;
 static PROCESS_INFORMATION g_pi;
 static HWND g_hTarget;              // the window whose controls the control steps address
@@ -94,24 +88,8 @@ static void wait_until(const std::function<bool()>& cond, const std::string& str
 
 // ---- windows of the program ----
 
-static std::string window_text(HWND hWnd)
-{
-    WCHAR wsz[1024];
-    DWORD_PTR cch = 0;
-    if (!SendMessageTimeoutW(hWnd, WM_GETTEXT, 1024, (LPARAM)wsz, SMTO_ABORTIFHUNG, 2000, &cch))
-        cch = 0;
-    wsz[cch < 1024 ? cch : 1023] = 0;
-    char sz[2048];
-    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
-    return sz;
-}
-
-static std::string class_name(HWND hWnd)
-{
-    char sz[64] = "";
-    GetClassNameA(hWnd, sz, sizeof sz);
-    return sz;
-}
+using boxdriver::class_name;
+using boxdriver::window_text;
 
 static BOOL CALLBACK collect_dialog(HWND h, LPARAM l)
 {
@@ -152,26 +130,9 @@ static HWND find_wizard()
     return nullptr;
 }
 
-// A message box: a dialog of the program holding nothing but static texts, its icon and
-// buttons.
-static bool is_message_box(HWND h)
-{
-    if (h == find_wizard())
-        return false;
-    for (HWND c : children(h)) {
-        std::string cls = class_name(c);
-        if (cls != "Static" && cls != "Button")
-            return false;
-    }
-    return true;
-}
-
 static HWND active_message_box()
 {
-    for (HWND h : top_level_dialogs())
-        if (IsWindowEnabled(h) && is_message_box(h))
-            return h;
-    return nullptr;
+    return boxdriver::find_box([](DWORD pid) { return pid == g_pi.dwProcessId; });
 }
 
 static std::string describe_windows()
@@ -184,77 +145,6 @@ static std::string describe_windows()
                 s += " {" + window_text(c) + "}";
     }
     return s.empty() ? "\n  (no window)" : s;
-}
-
-// ---- the message box's icon, recognised by its pixels ----
-// Icon handles are not shared between processes, so the box's icon is compared on the
-// screen with the system's own icons drawn here over the same background.
-
-static std::vector<DWORD> capture(HDC hSource, int x, int y, int cx, int cy)
-{
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hMem = CreateCompatibleDC(hSource);
-    HBITMAP hBitmap = CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, cx, cy, hSource, x, y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + cx * cy);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    for (DWORD& p : pixels)
-        p &= 0xFFFFFF;
-    return pixels;
-}
-
-static std::vector<DWORD> render_icon(LPCSTR pszIcon, DWORD dwBackground, int cx, int cy)
-{
-    HDC hScreen = GetDC(nullptr);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, cx, cy);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    HBRUSH hBrush = CreateSolidBrush(RGB(GetBValue(dwBackground), GetGValue(dwBackground),
-                                         GetRValue(dwBackground)));
-    RECT rc = {0, 0, cx, cy};
-    FillRect(hMem, &rc, hBrush);
-    DeleteObject(hBrush);
-    DrawIconEx(hMem, 0, 0, LoadIconA(nullptr, pszIcon), cx, cy, 0, nullptr, DI_NORMAL);
-    std::vector<DWORD> pixels = capture(hMem, 0, 0, cx, cy);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(nullptr, hScreen);
-    return pixels;
-}
-
-static std::string box_icon(HWND hBox)
-{
-    HWND hIcon = nullptr;
-    for (HWND c : children(hBox))
-        if (class_name(c) == "Static" && IsWindowVisible(c) &&
-            (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            hIcon = c;
-    if (!hIcon)
-        return "none";
-    RECT rc;
-    GetWindowRect(hIcon, &rc);
-    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    HDC hScreen = GetDC(nullptr);
-    std::vector<DWORD> shot = capture(hScreen, rc.left, rc.top, cx, cy);
-    ReleaseDC(nullptr, hScreen);
-    static const struct { const char* name; LPCSTR id; } icons[] = {
-        {"exclamation", IDI_EXCLAMATION}, {"hand", IDI_HAND}, {"question", IDI_QUESTION},
-        {"asterisk", IDI_ASTERISK}};
-    for (auto& icon : icons)
-        if (render_icon(icon.id, shot[0], cx, cy) == shot)
-            return icon.name;
-    return "unknown";
 }
 
 // ---- steps ----
@@ -478,21 +368,14 @@ static void step_box(const std::vector<std::string>& w)
                "a message box" + describe_windows());
     if (g_nBroadcasts)
         fail("the settings broadcast came before this box closed");
-    std::string strCaption = window_text(hBox), strText, strButtons;
-    for (HWND c : children(hBox))
-        if (class_name(c) == "Static" && IsWindowVisible(c) && !window_text(c).empty())
-            strText = window_text(c);
-    for (auto& b : s_boxButtons) {
-        HWND hButton = GetDlgItem(hBox, b.nID);
-        if (hButton && IsWindowVisible(hButton))
-            strButtons += std::string(strButtons.empty() ? "" : ",") + b.name;
-    }
+    boxdriver::Box box = boxdriver::read_box(hBox);
     // The icon reads as unknown until the box has been painted.
     std::string strIcon;
-    wait_until([&] { return (strIcon = box_icon(hBox)) != "unknown"; }, "the box's icon");
-    std::string strSeen = "[" + strCaption + "] \"" + strText + "\" " + strButtons + " " + strIcon;
+    wait_until([&] { return (strIcon = boxdriver::box_icon(hBox)) != "unknown"; }, "the box's icon");
+    std::string strButtons = boxdriver::button_names(box.buttons);
+    std::string strSeen = "[" + box.caption + "] \"" + box.text + "\" " + strButtons + " " + strIcon;
     printf("    box %s\n", strSeen.c_str());
-    if (strCaption != arg(w, 1) || strText != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
+    if (box.caption != arg(w, 1) || box.text != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
         fail("unexpected box " + strSeen);
 }
 
@@ -501,17 +384,14 @@ static void step_answer(const std::vector<std::string>& w)
     HWND hBox = active_message_box();
     if (!hBox)
         fail("no message box to answer");
-    for (auto& b : s_boxButtons)
-        if (arg(w, 1) == b.name) {
-            HWND hButton = GetDlgItem(hBox, b.nID);
-            if (!hButton)
-                fail("the box has no button " + w[1]);
-            g_nLastAnswer = ++g_nEvent;
-            PostMessageA(hButton, BM_CLICK, 0, 0);
-            wait_until([&] { return !IsWindow(hBox); }, "the box to close");
-            return;
-        }
-    fail("unknown box button " + w[1]);
+    int nID = boxdriver::button_id(arg(w, 1));
+    if (!nID)
+        fail("unknown box button " + w[1]);
+    if (!boxdriver::read_box(hBox).buttons.count(nID))
+        fail("the box has no button " + w[1]);
+    g_nLastAnswer = ++g_nEvent;
+    boxdriver::answer(hBox, nID);
+    wait_until([&] { return !IsWindow(hBox); }, "the box to close");
 }
 
 static void step_exit()
@@ -655,10 +535,7 @@ static void step_run_answering(const std::vector<std::string>& w)
 {
     std::vector<int> answers;
     for (size_t i = 2; i < w.size(); ++i) {
-        int nID = 0;
-        for (auto& b : s_boxButtons)
-            if (w[i] == b.name)
-                nID = b.nID;
+        int nID = boxdriver::button_id(w[i]);
         if (!nID)
             fail("unknown box button " + w[i]);
         answers.push_back(nID);
