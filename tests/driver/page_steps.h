@@ -483,16 +483,13 @@ static void print_time(const std::string& what, double ms)
 
 static void step_time_first_page()
 {
-    DWORD dwStart = GetTickCount();
-    for (;;) {
+    auto shown = [] {
         HWND hWizard = find_wizard();
         HWND hPage = hWizard ? current_page(hWizard) : nullptr;
-        if (hPage && IsWindowVisible(hPage))
-            break;
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("no page shown");
-        Sleep(1);
-    }
+        return hPage && IsWindowVisible(hPage);
+    };
+    if (!wait::until(shown, "a page shown", describe_windows, wait::DEADLINE_MS, 1))
+        fail("no page shown");
     print_time("first-page", ms_since(s_liStart));
 }
 
@@ -539,13 +536,34 @@ static void step_time_searches(const std::vector<std::string>& w)
 
 // ---- the demonstration ----
 
+static BOOL CALLBACK find_unpainted(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd) && GetUpdateRect(hWnd, nullptr, FALSE)) {
+        *(bool*)lParam = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// No visible window of the program, nor any of their children, waits to be painted.
+static bool painted()
+{
+    bool bPainted = true;
+    for (HWND hWnd : top_level_dialogs()) {
+        if (GetUpdateRect(hWnd, nullptr, FALSE))
+            return false;
+        EnumChildWindows(hWnd, find_unpainted, (LPARAM)&bPainted);
+    }
+    return bPainted;
+}
+
 static void step_screenshot(const std::vector<std::string>& w)
 {
     // A file, not a line of output: the emulator's wrapper shows the output only at the end.
     std::string base = expand("%SCREENS%\\" + arg(w, 1));
     std::string png = base + ".png";
     DeleteFileA(png.c_str());
-    pump(300);  // let the windows paint
+    wait_until(painted, "the program's windows to paint");
     HANDLE h = CreateFileA((base + ".request").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         fail("cannot ask for the screenshot " + w[1]);

@@ -11,8 +11,7 @@
 #include <vector>
 #include <functional>
 #include "../uninst/boxdriver.h"
-
-static const DWORD STEP_TIMEOUT_MS = 15000;
+#include "../wait.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
@@ -63,27 +62,15 @@ static void create_recorder()
                   wc.hInstance, nullptr);
 }
 
-static void pump(DWORD ms)
-{
-    DWORD dwEnd = GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while ((int)(dwEnd - GetTickCount()) > 0);
-}
+static std::string describe_windows();
 
-static void wait_until(const std::function<bool()>& cond, const std::string& strWhat)
+// Waits for cond with the one deadline; on it the script fails, with what was awaited and what
+// was last seen (by default the program's windows).
+static void wait_until(const std::function<bool()>& cond, const std::string& strWhat,
+                       const std::function<std::string()>& lastSeen = describe_windows)
 {
-    DWORD dwStart = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("timed out waiting for " + strWhat);
-        pump(20);
-    }
+    if (!wait::until(cond, strWhat.c_str(), lastSeen))
+        fail("timed out waiting for " + strWhat);
 }
 
 // ---- windows of the program ----
@@ -256,7 +243,7 @@ static void step_start_again()
         fail("cannot start " + g_strSetupPath + " again");
     CloseHandle(pi.hThread);
     wait_until([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; },
-               "the second start to end" + describe_windows());
+               "the second start to end");
     CloseHandle(pi.hProcess);
 }
 
@@ -297,7 +284,7 @@ static void step_page(const std::vector<std::string>& w)
         HWND hWizard = find_wizard();
         HWND hPage = hWizard ? current_page(hWizard) : nullptr;
         return hPage && IsWindowEnabled(hWizard) && window_text(hPage) == arg(w, 1);
-    }, "page " + arg(w, 1) + describe_windows());
+    }, "page " + arg(w, 1));
 }
 
 static void step_dialog(const std::vector<std::string>& w)
@@ -309,7 +296,7 @@ static void step_dialog(const std::vector<std::string>& w)
                 return true;
             }
         return false;
-    }, "dialog " + arg(w, 1) + describe_windows());
+    }, "dialog " + arg(w, 1));
     g_bTargetIsPage = false;
 }
 
@@ -333,7 +320,7 @@ static void step_expect_buttons(const std::vector<std::string>& w)
             bAll = bAll && bOk;
         }
         return bAll;
-    }, "buttons" + strState);
+    }, "buttons " + w[1] + "...", [&] { return strState; });
 }
 
 static void step_press(const std::vector<std::string>& w)
@@ -364,8 +351,7 @@ static void step_key_escape()
 static void step_box(const std::vector<std::string>& w)
 {
     HWND hBox = nullptr;
-    wait_until([&] { return (hBox = active_message_box()) != nullptr; },
-               "a message box" + describe_windows());
+    wait_until([&] { return (hBox = active_message_box()) != nullptr; }, "a message box");
     if (g_nBroadcasts)
         fail("the settings broadcast came before this box closed");
     boxdriver::Box box = boxdriver::read_box(hBox);
@@ -396,15 +382,12 @@ static void step_answer(const std::vector<std::string>& w)
 
 static void step_exit()
 {
-    DWORD dwStart = GetTickCount();
-    while (WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT) {
-        if (active_message_box())
-            fail("the program shows a box instead of ending:" + describe_windows());
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("the program did not end:" + describe_windows());
-        pump(20);
-    }
-    pump(100);
+    wait_until([&] { return WaitForSingleObject(g_pi.hProcess, 0) == WAIT_OBJECT_0 || active_message_box(); },
+               "the program to end");
+    if (WaitForSingleObject(g_pi.hProcess, 0) != WAIT_OBJECT_0)
+        fail("the program shows a box instead of ending:" + describe_windows());
+    // What the program posted before it ended (its broadcast) is in the queue already.
+    wait::dispatch_messages();
 }
 
 static void step_expect_broadcast()
@@ -427,8 +410,8 @@ static void step_expect_text(const std::vector<std::string>& w)
 {
     std::string strWant = expand(arg(w, 2)), strHave;
     HWND h = control(atoi(arg(w, 1).c_str()));
-    wait_until([&] { return (strHave = window_text(h)) == strWant; },
-               "control " + w[1] + " to read \"" + strWant + "\" (it reads \"" + strHave + "\")");
+    wait_until([&] { return (strHave = window_text(h)) == strWant; }, "control " + w[1] + " to read \"" + strWant + "\"",
+               [&] { return "\"" + strHave + "\""; });
 }
 
 static void step_click(const std::vector<std::string>& w)
@@ -523,8 +506,8 @@ static void step_run(const std::vector<std::string>& w)
     if (!CreateProcessA(expand(arg(w, 1)).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &si, &pi))
         fail("cannot run " + w[1]);
-    WaitForSingleObject(pi.hProcess, STEP_TIMEOUT_MS);
     CloseHandle(pi.hThread);
+    wait_until([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, w[1] + " to end");
     CloseHandle(pi.hProcess);
 }
 

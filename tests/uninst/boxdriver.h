@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "../wait.h"
 
 namespace boxdriver {
 
@@ -301,9 +302,10 @@ inline int default_answer(const Box& box)
 
 // Starts `exe` in its own folder, as a shortcut without a working folder does, with `args`
 // after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
-// With `inheritHandles` it gets the caller's inheritable handles.
+// With `inheritHandles` it gets the caller's inheritable handles. A run is several waits in a
+// row (each box, then the ends), so its deadline is twice a single wait's.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               bool inheritHandles = false, DWORD timeoutMs = 60000)
+               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
@@ -320,8 +322,7 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
     Family family;
     family.add(pi.dwProcessId);
     std::set<HWND> answered;
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
+    auto step = [&] {
         family.add_children();
         HWND found = find_box([&](DWORD pid) { return family.processes.count(pid) != 0; }, answered);
         if (found) {
@@ -334,25 +335,23 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
             result.boxes.push_back(box);
             answered.insert(found);
             answer(found, id);
-        } else if (family.all_ended()) {
-            // A child that started since the last look keeps the run going.
-            size_t known = family.processes.size();
-            family.add_children();
-            if (family.processes.size() == known) {
-                result.ended = true;
-                break;
-            }
+            return false;
         }
-        Sleep(50);
-    }
-    if (!result.ended) {
-        printf("timed out after %lu s waiting for %s and the processes it started to end; still running: %s; "
-               "%u boxes answered%s%s\n",
-               (unsigned long)(timeoutMs / 1000), exe.c_str(), family.running().c_str(), (unsigned)result.boxes.size(),
-               result.boxes.empty() ? "" : ", the last: ", result.boxes.empty() ? "" : result.boxes.back().text.c_str());
-        fflush(stdout);
+        if (!family.all_ended())
+            return false;
+        // A child that started since the last look keeps the run going.
+        size_t known = family.processes.size();
+        family.add_children();
+        return family.processes.size() == known;
+    };
+    auto seen = [&] {
+        return "still running: " + family.running() + "; " + std::to_string(result.boxes.size()) + " boxes answered" +
+               (result.boxes.empty() ? "" : ", the last: " + result.boxes.back().text);
+    };
+    std::string what = exe + " and the processes it started to end";
+    result.ended = wait::until(step, what.c_str(), seen, deadlineMs);
+    if (!result.ended)
         family.terminate_all();
-    }
     return result;
 }
 
