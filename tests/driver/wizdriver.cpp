@@ -1,7 +1,7 @@
 // wizdriver: uses the real Setup.exe from outside, as a person would, following a step
 // script (one step per line; see README.md). Run under Wine on a display:
 //   wizdriver.exe <script> <path of Setup.exe> [<folders of shared scripts, separated by ;>]
-// It prints each step and exits 0 when every step passed.
+// It prints each step and exits 0 when every step passed. `wizdriver.exe --steps` lists the steps.
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 #include <functional>
+#include "driver.h"
+#include "resource.h"
 #include "../uninst/boxdriver.h"
 #include "../wait.h"
 
@@ -22,7 +24,7 @@ static const struct { const char* name; int nID; int nPress; } s_wizardButtons[]
     {"help", IDHELP, PSBTN_HELP},
 };
 static std::string g_strSetupPath;
-static PROCESS_INFORMATION g_pi;
+PROCESS_INFORMATION g_pi;
 static HWND g_hTarget;              // the window whose controls the control steps address
 static bool g_bTargetIsPage = true; // g_hTarget follows the wizard's current page
 static int g_nEvent;                // a clock of what the driver saw and did
@@ -30,7 +32,7 @@ static int g_nLastAnswer;           // when the last box was answered
 static int g_nBroadcasts, g_nBroadcastAt;
 static int g_nLine;
 
-[[noreturn]] static void fail(const std::string& strWhy)
+[[noreturn]] void fail(const std::string& strWhy)
 {
     printf("FAILED line %d: %s\n", g_nLine, strWhy.c_str());
     fflush(stdout);
@@ -62,12 +64,8 @@ static void create_recorder()
                   wc.hInstance, nullptr);
 }
 
-static std::string describe_windows();
-
-// Waits for cond with the one deadline; on it the script fails, with what was awaited and what
-// was last seen (by default the program's windows).
-static void wait_until(const std::function<bool()>& cond, const std::string& strWhat,
-                       const std::function<std::string()>& lastSeen = describe_windows)
+void wait_until(const std::function<bool()>& cond, const std::string& strWhat,
+                const std::function<std::string()>& lastSeen)
 {
     if (!wait::until(cond, strWhat.c_str(), lastSeen))
         fail("timed out waiting for " + strWhat);
@@ -87,7 +85,7 @@ static BOOL CALLBACK collect_dialog(HWND h, LPARAM l)
     return TRUE;
 }
 
-static std::vector<HWND> top_level_dialogs()
+std::vector<HWND> top_level_dialogs()
 {
     std::vector<HWND> v;
     EnumWindows(collect_dialog, (LPARAM)&v);
@@ -102,14 +100,14 @@ static std::vector<HWND> children(HWND hParent)
     return v;
 }
 
-static HWND current_page(HWND hWizard)
+HWND current_page(HWND hWizard)
 {
     DWORD_PTR r = 0;
     SendMessageTimeoutA(hWizard, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
     return (HWND)r;
 }
 
-static HWND find_wizard()
+HWND find_wizard()
 {
     for (HWND h : top_level_dialogs())
         if (GetDlgItem(h, 0x3024))
@@ -122,7 +120,7 @@ static HWND active_message_box()
     return boxdriver::find_box([](DWORD pid) { return pid == g_pi.dwProcessId; });
 }
 
-static std::string describe_windows()
+std::string describe_windows()
 {
     std::string s;
     for (HWND h : top_level_dialogs()) {
@@ -165,14 +163,14 @@ static std::vector<std::string> split_words(const std::string& line)
     return words;
 }
 
-static const std::string& arg(const std::vector<std::string>& w, size_t i)
+const std::string& arg(const Words& w, size_t i)
 {
     if (i >= w.size())
         fail("step " + w[0] + " needs " + std::to_string(i) + " argument(s)");
     return w[i];
 }
 
-static std::string expand(const std::string& s)
+std::string expand(const std::string& s)
 {
     char sz[4096];
     ExpandEnvironmentStringsA(s.c_str(), sz, sizeof sz);
@@ -193,13 +191,30 @@ static HWND target()
     return g_hTarget;
 }
 
-static HWND control(int nID)
+HWND control(int nID)
 {
     HWND h = GetDlgItem(target(), nID);
     if (!h)
         fail("no control " + std::to_string(nID) + " in [" + window_text(g_hTarget) + "]");
     return h;
 }
+
+// The controls by their names: the program's (generated from res/resource.h) and the system's.
+static const struct { const char* name; int nID; } s_controls[] = {
+#include "control_names.inc"
+    {"IDOK", IDOK},
+    {"IDCANCEL", IDCANCEL},
+};
+
+int control_id(const std::string& name)
+{
+    for (auto& c : s_controls)
+        if (name == c.name)
+            return c.nID;
+    fail("unknown control " + name + " (controls are named as in res/resource.h)");
+}
+
+HWND named_control(const std::string& name) { return control(control_id(name)); }
 
 static int wizard_button(const std::string& name)
 {
@@ -209,7 +224,7 @@ static int wizard_button(const std::string& name)
     fail("unknown wizard button " + name);
 }
 
-static void step_start(const std::vector<std::string>& w)
+void step_start(const Words& w)
 {
     std::string strExe = g_strSetupPath;
     std::string strDir;
@@ -403,27 +418,27 @@ static void step_text(const std::vector<std::string>& w)
     std::string s = expand(arg(w, 2));
     std::wstring ws(s.size() + 1, L'\0');
     ws.resize(MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &ws[0], (int)ws.size()));
-    SendMessageW(control(atoi(arg(w, 1).c_str())), WM_SETTEXT, 0, (LPARAM)ws.c_str());
+    SendMessageW(named_control(arg(w, 1)), WM_SETTEXT, 0, (LPARAM)ws.c_str());
 }
 
 static void step_expect_text(const std::vector<std::string>& w)
 {
     std::string strWant = expand(arg(w, 2)), strHave;
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     wait_until([&] { return (strHave = window_text(h)) == strWant; }, "control " + w[1] + " to read \"" + strWant + "\"",
                [&] { return "\"" + strHave + "\""; });
 }
 
 static void step_click(const std::vector<std::string>& w)
 {
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     wait_until([&] { return IsWindowEnabled(GetAncestor(h, GA_ROOT)) != 0; }, "the window to take input");
     PostMessageA(h, BM_CLICK, 0, 0);
 }
 
 static void step_check(const std::vector<std::string>& w)
 {
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     LRESULT lWant = arg(w, 2) == "on" ? BST_CHECKED : BST_UNCHECKED;
     if (SendMessageA(h, BM_GETCHECK, 0, 0) != lWant)
         PostMessageA(h, BM_CLICK, 0, 0);
@@ -433,7 +448,7 @@ static void step_check(const std::vector<std::string>& w)
 // select <list id> <item>: selects the item as a click would, with its notification.
 static void step_select(const std::vector<std::string>& w)
 {
-    int nID = atoi(arg(w, 1).c_str());
+    int nID = control_id(arg(w, 1));
     HWND h = control(nID);
     WCHAR wsz[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, arg(w, 2).c_str(), -1, wsz, MAX_PATH);
@@ -451,7 +466,7 @@ static void step_expect_path(const std::vector<std::string>& w, bool bExists)
         fail(strPath + (bExists ? " is missing" : " exists"));
 }
 
-static HKEY root_key(const std::string& s)
+HKEY root_key(const std::string& s)
 {
     if (s == "HKLM")
         return HKEY_LOCAL_MACHINE;
@@ -534,13 +549,16 @@ static void step_run_answering(const std::vector<std::string>& w)
         fail(std::to_string(run.boxes.size()) + " boxes for " + std::to_string(answers.size()) + " answers");
 }
 
+static void step_copy(const Words& w)
+{
+    if (!CopyFileA(expand(arg(w, 1)).c_str(), expand(arg(w, 2)).c_str(), FALSE))
+        fail("cannot copy " + w[1]);
+}
+
 static void step_remove_key(const std::vector<std::string>& w)
 {
     RegDeleteKeyA(root_key(arg(w, 1)), arg(w, 2).c_str());
 }
-
-// The pages' own steps: the browser's tree, fixtures, the log, timing (see the header).
-#include "page_steps.h"
 
 static std::string g_strScriptDir;   // the folder of the script being run
 static std::vector<std::string> g_includeDirs;  // where an included script not beside it is found
@@ -560,43 +578,64 @@ static void step_include(const std::vector<std::string>& w)
     g_nLine = nLine;
 }
 
-static void run_step(const std::vector<std::string>& w)
+// The driver's own steps; README.md lists them and the pages' (a test compares the lists).
+static const std::vector<Step> s_steps = {
+    {"start", "[path]", step_start},
+    {"start-again", "", [](const Words&) { step_start_again(); }},
+    {"take-foreground", "", [](const Words&) { step_take_foreground(); }},
+    {"expect-foreground", "page|box", step_expect_foreground},
+    {"page", "<title>", step_page},
+    {"dialog", "<caption>", step_dialog},
+    {"expect-buttons", "<b>...", step_expect_buttons},
+    {"press", "<button>", step_press},
+    {"key", "escape", [](const Words& w) {
+         if (w[1] != "escape")
+             fail("unknown key " + w[1]);
+         step_key_escape();
+     }},
+    {"close", "", [](const Words&) { PostMessageA(wizard(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"box", "<caption> <text> <buttons> <icon>", step_box},
+    {"answer", "<button>", step_answer},
+    {"exit", "", [](const Words&) { step_exit(); }},
+    {"expect-broadcast", "", [](const Words&) { step_expect_broadcast(); }},
+    {"text", "<control> <text>", step_text},
+    {"expect-text", "<control> <text>", step_expect_text},
+    {"click", "<control>", step_click},
+    {"check", "<control> on|off", step_check},
+    {"select", "<control> <item>", step_select},
+    {"expect-exists", "<path>", [](const Words& w) { step_expect_path(w, true); }},
+    {"expect-missing", "<path>", [](const Words& w) { step_expect_path(w, false); }},
+    {"expect-key", "<HKLM|HKCU> <subkey>", [](const Words& w) { step_expect_key(w, true); }},
+    {"expect-no-key", "<HKLM|HKCU> <subkey>", [](const Words& w) { step_expect_key(w, false); }},
+    {"mkdir", "<path>", [](const Words& w) { CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr); }},
+    {"copy", "<from> <to>", step_copy},
+    {"remove", "<path>", [](const Words& w) { remove_tree(expand(arg(w, 1))); }},
+    {"remove-key", "<HKLM|HKCU> <subkey>", step_remove_key},
+    {"run", "<program> [args]", step_run},
+    {"run-answering", "<program> <button>...", step_run_answering},
+    {"include", "<file>", step_include},
+};
+
+// The words a form needs: all but those in [].
+static size_t needed_words(const char* pszForm)
 {
-    const std::string& s = w[0];
-    if (s == "start") step_start(w);
-    else if (s == "start-again") step_start_again();
-    else if (s == "take-foreground") step_take_foreground();
-    else if (s == "expect-foreground") step_expect_foreground(w);
-    else if (s == "page") step_page(w);
-    else if (s == "dialog") step_dialog(w);
-    else if (s == "expect-buttons") step_expect_buttons(w);
-    else if (s == "press") step_press(w);
-    else if (s == "key" && arg(w, 1) == "escape") step_key_escape();
-    else if (s == "close") PostMessageA(wizard(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    else if (s == "box") step_box(w);
-    else if (s == "answer") step_answer(w);
-    else if (s == "exit") step_exit();
-    else if (s == "expect-broadcast") step_expect_broadcast();
-    else if (s == "text") step_text(w);
-    else if (s == "expect-text") step_expect_text(w);
-    else if (s == "click") step_click(w);
-    else if (s == "check") step_check(w);
-    else if (s == "select") step_select(w);
-    else if (s == "expect-exists") step_expect_path(w, true);
-    else if (s == "expect-missing") step_expect_path(w, false);
-    else if (s == "expect-key") step_expect_key(w, true);
-    else if (s == "expect-no-key") step_expect_key(w, false);
-    else if (s == "remove") remove_tree(expand(arg(w, 1)));
-    else if (s == "copy") {
-        if (!CopyFileA(expand(arg(w, 1)).c_str(), expand(arg(w, 2)).c_str(), FALSE))
-            fail("cannot copy " + w[1]);
-    } else if (s == "mkdir") CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr);
-    else if (s == "run") step_run(w);
-    else if (s == "run-answering") step_run_answering(w);
-    else if (s == "remove-key") step_remove_key(w);
-    else if (s == "include") step_include(w);
-    else if (pages::run_step(w)) {}
-    else fail("unknown step " + s);
+    size_t n = 0;
+    for (const std::string& word : split_words(pszForm))
+        n += word[0] != '[';
+    return n;
+}
+
+static void run_step(const Words& w)
+{
+    for (const std::vector<Step>* pTable : {&s_steps, &pages::steps()})
+        for (const Step& step : *pTable)
+            if (w[0] == step.name) {
+                if (w.size() - 1 < needed_words(step.form))
+                    fail("step " + w[0] + " needs its arguments: " + step.name + " " + step.form);
+                step.run(w);
+                return;
+            }
+    fail("unknown step " + w[0]);
 }
 
 static void run_script(const std::string& strPath)
@@ -624,6 +663,13 @@ static void run_script(const std::string& strPath)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && !strcmp(argv[1], "--steps")) {
+        // Each step with its arguments, one a line, for the comparison with README.md.
+        for (const std::vector<Step>* pTable : {&s_steps, &pages::steps()})
+            for (const Step& step : *pTable)
+                printf("%s%s%s\n", step.name, *step.form ? " " : "", step.form);
+        return 0;
+    }
     if (argc < 3) {
         printf("usage: wizdriver <script> <Setup.exe> [<folders of shared scripts, separated by ;>]\n");
         return 2;
