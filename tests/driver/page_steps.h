@@ -1,48 +1,17 @@
-// Steps for the destination, browser, program folder and shortcut-key pages, included by
-// wizdriver.cpp after its own helpers (fail, expand, arg, control, target, wait_until).
-//
-// Fixtures (undone when the driver ends, whether the script passed or not):
-//   set-value <HKLM|HKCU> <key> <name> <text>   a REG_SZ value; the old one (text) comes back
-//   remove-value <HKLM|HKCU> <key> <name>        no such value; the old one comes back
-//   remove-key-at-exit <HKLM|HKCU> <key>         the key goes when the driver ends
-//   attrib <path> <hidden|system|normal>         a folder's attributes besides the directory bit
-//   write <path>                                 an empty file
-//   define-drive <letter:> <path>                a drive letter that names nothing Wine can
-//                                                open (its type reads as no root directory)
-//   set-long-path <VAR> <dir> <n> [unit]         %VAR% := dir + "\" + unit ("x" unless given)
-//                                                repeated: n characters in all
-// The browser's tree (the target must be the browser: `dialog "Browse Directory"`); a path
-// is a full path from a drive root such as C:\ down; "" stands for the level of the drives:
-//   tree-open <path>               expands each level down to path as the keyboard does
-//   tree-expand <path>, tree-collapse <path>, tree-select <path>
-//   expect-tree <path> <a,b,...>   the item's children's texts, in tree order ("-": none)
-//   expect-tree-count <path> <n>   the number of its children
-//   expect-tree-images <path> <normal> <selected>
-//   expect-tree-expanded <path> <yes|no>
-//   expect-tree-selection <path|none>
-// Lists, check boxes, the uninstall log and the shortcuts:
-//   expect-list <id> <a,b,...>     the list box's items in order ("-": none)
-//   select-none <id>               no item selected, and the page told of a selection change
-//   expect-check <id> <on|off>
-//   expect-records <UnInst.dat> <n>
-//   expect-record <UnInst.dat> <index from 1> <kind> <text>
-//   expect-hotkey <shortcut> <value, e.g. 0x0651; 0 for none>
-// Timing, printed as "time <what> <ms>" lines for the benchmarks:
-//   start-timed                    start, as `start` does, and note the time
-//   time-first-page                waits (1 ms polls) until the wizard shows a page
-//   time-tree-expand <path>        tree-expand, timed
-//   time-searches <directory>      the directory searches that expanding it takes: one
-//                                  listing, then for each subfolder a search that stops at
-//                                  its first subfolder
-// The demonstration (scripts/demo.sh):
-//   screenshot <name>              asks for one with the file %SCREENS%\<name>.request and
-//                                  waits until the script has saved %SCREENS%\<name>.png
-//   print-log <UnInst.dat>         prints each record: what the installation made
-//   remove-logged <UnInst.dat>     removes what the records name, last first, and the log
+// Steps for the destination, browser, program folder and shortcut-key pages: fixtures undone
+// when the driver ends, the browser's tree, lists and check boxes, the uninstall log and the
+// shortcuts, timing for the benchmarks, the demonstration's screenshots. They are listed, with
+// the driver's own, in README.md; this unit compiles on its own (page_steps.cpp) and gives
+// the driver its table, pages::steps().
 #pragma once
-#include <objbase.h>
-#include <shlobj.h>
-#include <shlguid.h>
+#include "driver.h"
+#include "resource.h"
+#include "../shelllink.h"
+#include "../wait.h"
+#include <commctrl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <map>
 #include "../testfs.h"
 
@@ -320,48 +289,54 @@ private:
     char* m_pRemote;
 };
 
-static HWND tree_control() { return control(1010); }
+static HWND tree_control() { return control(IDC_DIR_TREE); }
 
 static std::string word_list(const std::string& s) { return s.empty() ? "-" : s; }
 
-static void step_tree(const std::vector<std::string>& w)
+// Runs fn(tree, the expanded path of the step's first argument, the step's words).
+static void tree_step(const Words& w, void (*fn)(RemoteTree& tree, const std::string& path, const Words& w))
 {
     RemoteTree tree(tree_control());
-    const std::string& s = w[0];
-    std::string path = expand(arg(w, 1));
-    if (s == "tree-open") {
-        tree.find(path, true);
-    } else if (s == "tree-expand") {
-        tree.expand(tree.find(path, false));
-    } else if (s == "tree-collapse") {
-        tree.collapse(tree.find(path, false));
-    } else if (s == "tree-select") {
-        tree.select(tree.find(path, false));
-    } else if (s == "expect-tree") {
-        std::string have = RemoteTree::join(tree.child_texts(tree.find(path, false)));
-        if (have != word_list(expand(arg(w, 2))))
-            fail("the tree item " + path + " holds " + have);
-    } else if (s == "expect-tree-count") {
-        size_t n = tree.children(tree.find(path, false)).size();
-        if (n != (size_t)atoi(arg(w, 2).c_str()))
-            fail("the tree item " + path + " holds " + std::to_string(n) + " items");
-    } else if (s == "expect-tree-images") {
-        std::string text;
-        TVITEMA tvi = tree.item(tree.find(path, false), text);
-        if (tvi.iImage != atoi(arg(w, 2).c_str()) || tvi.iSelectedImage != atoi(arg(w, 3).c_str()))
-            fail("the tree item " + path + " has pictures " + std::to_string(tvi.iImage) + " " +
-                 std::to_string(tvi.iSelectedImage));
-    } else if (s == "expect-tree-expanded") {
-        std::string text;
-        bool bExpanded = (tree.item(tree.find(path, false), text).state & TVIS_EXPANDED) != 0;
-        if (bExpanded != (arg(w, 2) == "yes"))
-            fail("the tree item " + path + (bExpanded ? " is" : " is not") + " expanded");
-    } else if (s == "expect-tree-selection") {
-        HTREEITEM hSelected = tree.next_item(nullptr, TVGN_CARET);
-        bool bOk = path == "none" ? hSelected == nullptr : hSelected == tree.find(path, false);
-        if (!bOk)
-            fail("the tree's selection is " + (hSelected ? tree.text(hSelected) : std::string("none")));
-    }
+    fn(tree, expand(arg(w, 1)), w);
+}
+
+static void expect_tree(RemoteTree& tree, const std::string& path, const Words& w)
+{
+    std::string have = RemoteTree::join(tree.child_texts(tree.find(path, false)));
+    if (have != word_list(expand(arg(w, 2))))
+        fail("the tree item " + path + " holds " + have);
+}
+
+static void expect_tree_count(RemoteTree& tree, const std::string& path, const Words& w)
+{
+    size_t n = tree.children(tree.find(path, false)).size();
+    if (n != (size_t)atoi(arg(w, 2).c_str()))
+        fail("the tree item " + path + " holds " + std::to_string(n) + " items");
+}
+
+static void expect_tree_images(RemoteTree& tree, const std::string& path, const Words& w)
+{
+    std::string text;
+    TVITEMA tvi = tree.item(tree.find(path, false), text);
+    if (tvi.iImage != atoi(arg(w, 2).c_str()) || tvi.iSelectedImage != atoi(arg(w, 3).c_str()))
+        fail("the tree item " + path + " has pictures " + std::to_string(tvi.iImage) + " " +
+             std::to_string(tvi.iSelectedImage));
+}
+
+static void expect_tree_expanded(RemoteTree& tree, const std::string& path, const Words& w)
+{
+    std::string text;
+    bool bExpanded = (tree.item(tree.find(path, false), text).state & TVIS_EXPANDED) != 0;
+    if (bExpanded != (arg(w, 2) == "yes"))
+        fail("the tree item " + path + (bExpanded ? " is" : " is not") + " expanded");
+}
+
+static void expect_tree_selection(RemoteTree& tree, const std::string& path, const Words&)
+{
+    HTREEITEM hSelected = tree.next_item(nullptr, TVGN_CARET);
+    bool bOk = path == "none" ? hSelected == nullptr : hSelected == tree.find(path, false);
+    if (!bOk)
+        fail("the tree's selection is " + (hSelected ? tree.text(hSelected) : std::string("none")));
 }
 
 // ---- lists, check boxes ----
@@ -369,7 +344,7 @@ static void step_tree(const std::vector<std::string>& w)
 static void step_expect_list(const std::vector<std::string>& w)
 {
     // The ANSI LB_GETTEXT gives another process only the first character; the wide one works.
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     std::vector<std::string> items;
     int n = (int)SendMessageW(h, LB_GETCOUNT, 0, 0);
     for (int i = 0; i < n; ++i) {
@@ -386,7 +361,7 @@ static void step_expect_list(const std::vector<std::string>& w)
 
 static void step_select_none(const std::vector<std::string>& w)
 {
-    int nID = atoi(arg(w, 1).c_str());
+    int nID = control_id(arg(w, 1));
     HWND h = control(nID);
     SendMessageA(h, LB_SETCURSEL, (WPARAM)-1, 0);
     SendMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(nID, LBN_SELCHANGE), (LPARAM)h);
@@ -394,7 +369,7 @@ static void step_select_none(const std::vector<std::string>& w)
 
 static void step_expect_check(const std::vector<std::string>& w)
 {
-    bool bChecked = SendMessageA(control(atoi(arg(w, 1).c_str())), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    bool bChecked = SendMessageA(named_control(arg(w, 1)), BM_GETCHECK, 0, 0) == BST_CHECKED;
     if (bChecked != (arg(w, 2) == "on"))
         fail("check box " + w[1] + (bChecked ? " is on" : " is off"));
 }
@@ -447,22 +422,7 @@ static void step_expect_record(const std::vector<std::string>& w)
 static void step_expect_hotkey(const std::vector<std::string>& w)
 {
     std::string path = expand(arg(w, 1));
-    WCHAR wszPath[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wszPath, MAX_PATH);
-    CoInitialize(nullptr);
-    IShellLinkA* pLink = nullptr;
-    IPersistFile* pFile = nullptr;
-    WORD wHotkey = 0xFFFF;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   (void**)&pLink)) &&
-        SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile)) &&
-        SUCCEEDED(pFile->Load(wszPath, STGM_READ)))
-        pLink->GetHotkey(&wHotkey);
-    if (pFile)
-        pFile->Release();
-    if (pLink)
-        pLink->Release();
-    CoUninitialize();
+    WORD wHotkey = shelllink::read(path).hotkey;
     if (wHotkey != (WORD)strtoul(arg(w, 2).c_str(), nullptr, 0))
         fail(path + " has the hot key " + std::to_string(wHotkey));
 }
@@ -487,16 +447,13 @@ static void print_time(const std::string& what, double ms)
 
 static void step_time_first_page()
 {
-    DWORD dwStart = GetTickCount();
-    for (;;) {
+    auto shown = [] {
         HWND hWizard = find_wizard();
         HWND hPage = hWizard ? current_page(hWizard) : nullptr;
-        if (hPage && IsWindowVisible(hPage))
-            break;
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("no page shown");
-        Sleep(1);
-    }
+        return hPage && IsWindowVisible(hPage);
+    };
+    if (!wait::until(shown, "a page shown", describe_windows, wait::DEADLINE_MS, 1))
+        fail("no page shown");
     print_time("first-page", ms_since(s_liStart));
 }
 
@@ -543,13 +500,34 @@ static void step_time_searches(const std::vector<std::string>& w)
 
 // ---- the demonstration ----
 
+static BOOL CALLBACK find_unpainted(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd) && GetUpdateRect(hWnd, nullptr, FALSE)) {
+        *(bool*)lParam = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// No visible window of the program, nor any of their children, waits to be painted.
+static bool painted()
+{
+    bool bPainted = true;
+    for (HWND hWnd : top_level_dialogs()) {
+        if (GetUpdateRect(hWnd, nullptr, FALSE))
+            return false;
+        EnumChildWindows(hWnd, find_unpainted, (LPARAM)&bPainted);
+    }
+    return bPainted;
+}
+
 static void step_screenshot(const std::vector<std::string>& w)
 {
     // A file, not a line of output: the emulator's wrapper shows the output only at the end.
     std::string base = expand("%SCREENS%\\" + arg(w, 1));
     std::string png = base + ".png";
     DeleteFileA(png.c_str());
-    pump(300);  // let the windows paint
+    wait_until(painted, "the program's windows to paint");
     HANDLE h = CreateFileA((base + ".request").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         fail("cannot ask for the screenshot " + w[1]);
@@ -582,39 +560,60 @@ static void step_remove_logged(const std::vector<std::string>& w)
     }
 }
 
-// TRUE when the step is one of these.
-static bool run_step(const std::vector<std::string>& w)
+const std::vector<Step>& steps()
 {
-    const std::string& s = w[0];
-    if (s == "set-value") step_set_value(w);
-    else if (s == "remove-value") step_remove_value(w);
-    else if (s == "select-none") step_select_none(w);
-    else if (s == "remove-key-at-exit") {
-        remember_undo();
-        s_keysToRemove.push_back({root_key(arg(w, 1)), arg(w, 2)});
-    }
-    else if (s == "attrib") step_attrib(w);
-    else if (s == "write") step_write(w);
-    else if (s == "set-long-path") step_set_long_path(w);
-    else if (s == "define-drive") step_define_drive(w);
-    else if (s.rfind("tree-", 0) == 0 || s.rfind("expect-tree", 0) == 0) step_tree(w);
-    else if (s == "expect-list") step_expect_list(w);
-    else if (s == "expect-check") step_expect_check(w);
-    else if (s == "expect-records") step_expect_records(w);
-    else if (s == "expect-record") step_expect_record(w);
-    else if (s == "expect-hotkey") step_expect_hotkey(w);
-    else if (s == "start-timed") {
-        QueryPerformanceCounter(&s_liStart);
-        step_start(w);
-    }
-    else if (s == "time-first-page") step_time_first_page();
-    else if (s == "time-tree-expand") step_time_tree_expand(w);
-    else if (s == "time-searches") step_time_searches(w);
-    else if (s == "screenshot") step_screenshot(w);
-    else if (s == "print-log") step_print_log(w);
-    else if (s == "remove-logged") step_remove_logged(w);
-    else return false;
-    return true;
+    static const std::vector<Step> s_steps = {
+        {"set-value", "<HKLM|HKCU> <key> <name> <text>", step_set_value},
+        {"remove-value", "<HKLM|HKCU> <key> <name>", step_remove_value},
+        {"remove-key-at-exit", "<HKLM|HKCU> <key>", [](const Words& w) {
+             remember_undo();
+             s_keysToRemove.push_back({root_key(arg(w, 1)), arg(w, 2)});
+         }},
+        {"attrib", "<path> hidden|system|normal", step_attrib},
+        {"write", "<path>", step_write},
+        {"define-drive", "<letter:> <path>", step_define_drive},
+        {"set-long-path", "<VAR> <dir> <n> [unit]", step_set_long_path},
+        {"tree-open", "<path>", [](const Words& w) {
+             tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) { tree.find(path, true); });
+         }},
+        {"tree-expand", "<path>", [](const Words& w) {
+             tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) {
+                 tree.expand(tree.find(path, false));
+             });
+         }},
+        {"tree-collapse", "<path>", [](const Words& w) {
+             tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) {
+                 tree.collapse(tree.find(path, false));
+             });
+         }},
+        {"tree-select", "<path>", [](const Words& w) {
+             tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) {
+                 tree.select(tree.find(path, false));
+             });
+         }},
+        {"expect-tree", "<path> <a,b,...>", [](const Words& w) { tree_step(w, expect_tree); }},
+        {"expect-tree-count", "<path> <n>", [](const Words& w) { tree_step(w, expect_tree_count); }},
+        {"expect-tree-images", "<path> <normal> <selected>", [](const Words& w) { tree_step(w, expect_tree_images); }},
+        {"expect-tree-expanded", "<path> yes|no", [](const Words& w) { tree_step(w, expect_tree_expanded); }},
+        {"expect-tree-selection", "<path>|none", [](const Words& w) { tree_step(w, expect_tree_selection); }},
+        {"expect-list", "<control> <a,b,...>", step_expect_list},
+        {"select-none", "<control>", step_select_none},
+        {"expect-check", "<control> on|off", step_expect_check},
+        {"expect-records", "<UnInst.dat> <n>", step_expect_records},
+        {"expect-record", "<UnInst.dat> <index> <kind> <text>", step_expect_record},
+        {"expect-hotkey", "<shortcut> <value>", step_expect_hotkey},
+        {"start-timed", "[path]", [](const Words& w) {
+             QueryPerformanceCounter(&s_liStart);
+             step_start(w);
+         }},
+        {"time-first-page", "", [](const Words&) { step_time_first_page(); }},
+        {"time-tree-expand", "<path>", step_time_tree_expand},
+        {"time-searches", "<directory>", step_time_searches},
+        {"screenshot", "<name>", step_screenshot},
+        {"print-log", "<UnInst.dat>", step_print_log},
+        {"remove-logged", "<UnInst.dat>", step_remove_logged},
+    };
+    return s_steps;
 }
 
 }  // namespace pages

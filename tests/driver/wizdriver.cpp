@@ -1,7 +1,7 @@
 // wizdriver: uses the real Setup.exe from outside, as a person would, following a step
 // script (one step per line; see README.md). Run under Wine on a display:
-//   wizdriver.exe <script> <path of Setup.exe>
-// It prints each step and exits 0 when every step passed.
+//   wizdriver.exe <script> <path of Setup.exe> [<folders of shared scripts, separated by ;>]
+// It prints each step and exits 0 when every step passed. `wizdriver.exe --steps` lists the steps.
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 #include <functional>
+#include "driver.h"
+#include "resource.h"
 #include "../uninst/boxdriver.h"
-
-static const DWORD STEP_TIMEOUT_MS = 15000;
+#include "../wait.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
@@ -22,14 +23,8 @@ static const struct { const char* name; int nID; int nPress; } s_wizardButtons[]
     {"cancel", IDCANCEL, PSBTN_CANCEL},
     {"help", IDHELP, PSBTN_HELP},
 };
-// A message box's buttons, in the order a box shows them.
-static const struct { const char* name; int nID; } s_boxButtons[] = {
-    {"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"abort", IDABORT}, {"retry", IDRETRY},
-    {"ignore", IDIGNORE}, {"cancel", IDCANCEL},
-};
-
 static std::string g_strSetupPath;
-static PROCESS_INFORMATION g_pi;
+PROCESS_INFORMATION g_pi;
 static HWND g_hTarget;              // the window whose controls the control steps address
 static bool g_bTargetIsPage = true; // g_hTarget follows the wizard's current page
 static int g_nEvent;                // a clock of what the driver saw and did
@@ -37,7 +32,7 @@ static int g_nLastAnswer;           // when the last box was answered
 static int g_nBroadcasts, g_nBroadcastAt;
 static int g_nLine;
 
-[[noreturn]] static void fail(const std::string& strWhy)
+[[noreturn]] void fail(const std::string& strWhy)
 {
     printf("FAILED line %d: %s\n", g_nLine, strWhy.c_str());
     fflush(stdout);
@@ -69,49 +64,17 @@ static void create_recorder()
                   wc.hInstance, nullptr);
 }
 
-static void pump(DWORD ms)
+void wait_until(const std::function<bool()>& cond, const std::string& strWhat,
+                const std::function<std::string()>& lastSeen)
 {
-    DWORD dwEnd = GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    } while ((int)(dwEnd - GetTickCount()) > 0);
-}
-
-static void wait_until(const std::function<bool()>& cond, const std::string& strWhat)
-{
-    DWORD dwStart = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("timed out waiting for " + strWhat);
-        pump(20);
-    }
+    if (!wait::until(cond, strWhat.c_str(), lastSeen))
+        fail("timed out waiting for " + strWhat);
 }
 
 // ---- windows of the program ----
 
-static std::string window_text(HWND hWnd)
-{
-    WCHAR wsz[1024];
-    DWORD_PTR cch = 0;
-    if (!SendMessageTimeoutW(hWnd, WM_GETTEXT, 1024, (LPARAM)wsz, SMTO_ABORTIFHUNG, 2000, &cch))
-        cch = 0;
-    wsz[cch < 1024 ? cch : 1023] = 0;
-    char sz[2048];
-    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
-    return sz;
-}
-
-static std::string class_name(HWND hWnd)
-{
-    char sz[64] = "";
-    GetClassNameA(hWnd, sz, sizeof sz);
-    return sz;
-}
+using boxdriver::class_name;
+using boxdriver::window_text;
 
 static BOOL CALLBACK collect_dialog(HWND h, LPARAM l)
 {
@@ -122,7 +85,7 @@ static BOOL CALLBACK collect_dialog(HWND h, LPARAM l)
     return TRUE;
 }
 
-static std::vector<HWND> top_level_dialogs()
+std::vector<HWND> top_level_dialogs()
 {
     std::vector<HWND> v;
     EnumWindows(collect_dialog, (LPARAM)&v);
@@ -137,14 +100,14 @@ static std::vector<HWND> children(HWND hParent)
     return v;
 }
 
-static HWND current_page(HWND hWizard)
+HWND current_page(HWND hWizard)
 {
     DWORD_PTR r = 0;
     SendMessageTimeoutA(hWizard, PSM_GETCURRENTPAGEHWND, 0, 0, SMTO_ABORTIFHUNG, 2000, &r);
     return (HWND)r;
 }
 
-static HWND find_wizard()
+HWND find_wizard()
 {
     for (HWND h : top_level_dialogs())
         if (GetDlgItem(h, 0x3024))
@@ -152,29 +115,12 @@ static HWND find_wizard()
     return nullptr;
 }
 
-// A message box: a dialog of the program holding nothing but static texts, its icon and
-// buttons.
-static bool is_message_box(HWND h)
-{
-    if (h == find_wizard())
-        return false;
-    for (HWND c : children(h)) {
-        std::string cls = class_name(c);
-        if (cls != "Static" && cls != "Button")
-            return false;
-    }
-    return true;
-}
-
 static HWND active_message_box()
 {
-    for (HWND h : top_level_dialogs())
-        if (IsWindowEnabled(h) && is_message_box(h))
-            return h;
-    return nullptr;
+    return boxdriver::find_box([](DWORD pid) { return pid == g_pi.dwProcessId; });
 }
 
-static std::string describe_windows()
+std::string describe_windows()
 {
     std::string s;
     for (HWND h : top_level_dialogs()) {
@@ -184,77 +130,6 @@ static std::string describe_windows()
                 s += " {" + window_text(c) + "}";
     }
     return s.empty() ? "\n  (no window)" : s;
-}
-
-// ---- the message box's icon, recognised by its pixels ----
-// Icon handles are not shared between processes, so the box's icon is compared on the
-// screen with the system's own icons drawn here over the same background.
-
-static std::vector<DWORD> capture(HDC hSource, int x, int y, int cx, int cy)
-{
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hMem = CreateCompatibleDC(hSource);
-    HBITMAP hBitmap = CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, cx, cy, hSource, x, y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + cx * cy);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    for (DWORD& p : pixels)
-        p &= 0xFFFFFF;
-    return pixels;
-}
-
-static std::vector<DWORD> render_icon(LPCSTR pszIcon, DWORD dwBackground, int cx, int cy)
-{
-    HDC hScreen = GetDC(nullptr);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, cx, cy);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    HBRUSH hBrush = CreateSolidBrush(RGB(GetBValue(dwBackground), GetGValue(dwBackground),
-                                         GetRValue(dwBackground)));
-    RECT rc = {0, 0, cx, cy};
-    FillRect(hMem, &rc, hBrush);
-    DeleteObject(hBrush);
-    DrawIconEx(hMem, 0, 0, LoadIconA(nullptr, pszIcon), cx, cy, 0, nullptr, DI_NORMAL);
-    std::vector<DWORD> pixels = capture(hMem, 0, 0, cx, cy);
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(nullptr, hScreen);
-    return pixels;
-}
-
-static std::string box_icon(HWND hBox)
-{
-    HWND hIcon = nullptr;
-    for (HWND c : children(hBox))
-        if (class_name(c) == "Static" && IsWindowVisible(c) &&
-            (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            hIcon = c;
-    if (!hIcon)
-        return "none";
-    RECT rc;
-    GetWindowRect(hIcon, &rc);
-    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    HDC hScreen = GetDC(nullptr);
-    std::vector<DWORD> shot = capture(hScreen, rc.left, rc.top, cx, cy);
-    ReleaseDC(nullptr, hScreen);
-    static const struct { const char* name; LPCSTR id; } icons[] = {
-        {"exclamation", IDI_EXCLAMATION}, {"hand", IDI_HAND}, {"question", IDI_QUESTION},
-        {"asterisk", IDI_ASTERISK}};
-    for (auto& icon : icons)
-        if (render_icon(icon.id, shot[0], cx, cy) == shot)
-            return icon.name;
-    return "unknown";
 }
 
 // ---- steps ----
@@ -288,14 +163,14 @@ static std::vector<std::string> split_words(const std::string& line)
     return words;
 }
 
-static const std::string& arg(const std::vector<std::string>& w, size_t i)
+const std::string& arg(const Words& w, size_t i)
 {
     if (i >= w.size())
         fail("step " + w[0] + " needs " + std::to_string(i) + " argument(s)");
     return w[i];
 }
 
-static std::string expand(const std::string& s)
+std::string expand(const std::string& s)
 {
     char sz[4096];
     ExpandEnvironmentStringsA(s.c_str(), sz, sizeof sz);
@@ -316,13 +191,30 @@ static HWND target()
     return g_hTarget;
 }
 
-static HWND control(int nID)
+HWND control(int nID)
 {
     HWND h = GetDlgItem(target(), nID);
     if (!h)
         fail("no control " + std::to_string(nID) + " in [" + window_text(g_hTarget) + "]");
     return h;
 }
+
+// The controls by their names: the program's (generated from res/resource.h) and the system's.
+static const struct { const char* name; int nID; } s_controls[] = {
+#include "control_names.inc"
+    {"IDOK", IDOK},
+    {"IDCANCEL", IDCANCEL},
+};
+
+int control_id(const std::string& name)
+{
+    for (auto& c : s_controls)
+        if (name == c.name)
+            return c.nID;
+    fail("unknown control " + name + " (controls are named as in res/resource.h)");
+}
+
+HWND named_control(const std::string& name) { return control(control_id(name)); }
 
 static int wizard_button(const std::string& name)
 {
@@ -332,7 +224,7 @@ static int wizard_button(const std::string& name)
     fail("unknown wizard button " + name);
 }
 
-static void step_start(const std::vector<std::string>& w)
+void step_start(const Words& w)
 {
     std::string strExe = g_strSetupPath;
     std::string strDir;
@@ -366,7 +258,7 @@ static void step_start_again()
         fail("cannot start " + g_strSetupPath + " again");
     CloseHandle(pi.hThread);
     wait_until([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; },
-               "the second start to end" + describe_windows());
+               "the second start to end");
     CloseHandle(pi.hProcess);
 }
 
@@ -407,7 +299,7 @@ static void step_page(const std::vector<std::string>& w)
         HWND hWizard = find_wizard();
         HWND hPage = hWizard ? current_page(hWizard) : nullptr;
         return hPage && IsWindowEnabled(hWizard) && window_text(hPage) == arg(w, 1);
-    }, "page " + arg(w, 1) + describe_windows());
+    }, "page " + arg(w, 1));
 }
 
 static void step_dialog(const std::vector<std::string>& w)
@@ -419,7 +311,7 @@ static void step_dialog(const std::vector<std::string>& w)
                 return true;
             }
         return false;
-    }, "dialog " + arg(w, 1) + describe_windows());
+    }, "dialog " + arg(w, 1));
     g_bTargetIsPage = false;
 }
 
@@ -443,7 +335,7 @@ static void step_expect_buttons(const std::vector<std::string>& w)
             bAll = bAll && bOk;
         }
         return bAll;
-    }, "buttons" + strState);
+    }, "buttons " + w[1] + "...", [&] { return strState; });
 }
 
 static void step_press(const std::vector<std::string>& w)
@@ -474,25 +366,17 @@ static void step_key_escape()
 static void step_box(const std::vector<std::string>& w)
 {
     HWND hBox = nullptr;
-    wait_until([&] { return (hBox = active_message_box()) != nullptr; },
-               "a message box" + describe_windows());
+    wait_until([&] { return (hBox = active_message_box()) != nullptr; }, "a message box");
     if (g_nBroadcasts)
         fail("the settings broadcast came before this box closed");
-    std::string strCaption = window_text(hBox), strText, strButtons;
-    for (HWND c : children(hBox))
-        if (class_name(c) == "Static" && IsWindowVisible(c) && !window_text(c).empty())
-            strText = window_text(c);
-    for (auto& b : s_boxButtons) {
-        HWND hButton = GetDlgItem(hBox, b.nID);
-        if (hButton && IsWindowVisible(hButton))
-            strButtons += std::string(strButtons.empty() ? "" : ",") + b.name;
-    }
+    boxdriver::Box box = boxdriver::read_box(hBox);
     // The icon reads as unknown until the box has been painted.
     std::string strIcon;
-    wait_until([&] { return (strIcon = box_icon(hBox)) != "unknown"; }, "the box's icon");
-    std::string strSeen = "[" + strCaption + "] \"" + strText + "\" " + strButtons + " " + strIcon;
+    wait_until([&] { return (strIcon = boxdriver::box_icon(hBox)) != "unknown"; }, "the box's icon");
+    std::string strButtons = boxdriver::button_names(box.buttons);
+    std::string strSeen = "[" + box.caption + "] \"" + box.text + "\" " + strButtons + " " + strIcon;
     printf("    box %s\n", strSeen.c_str());
-    if (strCaption != arg(w, 1) || strText != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
+    if (box.caption != arg(w, 1) || box.text != arg(w, 2) || strButtons != arg(w, 3) || strIcon != arg(w, 4))
         fail("unexpected box " + strSeen);
 }
 
@@ -501,30 +385,24 @@ static void step_answer(const std::vector<std::string>& w)
     HWND hBox = active_message_box();
     if (!hBox)
         fail("no message box to answer");
-    for (auto& b : s_boxButtons)
-        if (arg(w, 1) == b.name) {
-            HWND hButton = GetDlgItem(hBox, b.nID);
-            if (!hButton)
-                fail("the box has no button " + w[1]);
-            g_nLastAnswer = ++g_nEvent;
-            PostMessageA(hButton, BM_CLICK, 0, 0);
-            wait_until([&] { return !IsWindow(hBox); }, "the box to close");
-            return;
-        }
-    fail("unknown box button " + w[1]);
+    int nID = boxdriver::button_id(arg(w, 1));
+    if (!nID)
+        fail("unknown box button " + w[1]);
+    if (!boxdriver::read_box(hBox).buttons.count(nID))
+        fail("the box has no button " + w[1]);
+    g_nLastAnswer = ++g_nEvent;
+    boxdriver::answer(hBox, nID);
+    wait_until([&] { return !IsWindow(hBox); }, "the box to close");
 }
 
 static void step_exit()
 {
-    DWORD dwStart = GetTickCount();
-    while (WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT) {
-        if (active_message_box())
-            fail("the program shows a box instead of ending:" + describe_windows());
-        if (GetTickCount() - dwStart > STEP_TIMEOUT_MS)
-            fail("the program did not end:" + describe_windows());
-        pump(20);
-    }
-    pump(100);
+    wait_until([&] { return WaitForSingleObject(g_pi.hProcess, 0) == WAIT_OBJECT_0 || active_message_box(); },
+               "the program to end");
+    if (WaitForSingleObject(g_pi.hProcess, 0) != WAIT_OBJECT_0)
+        fail("the program shows a box instead of ending:" + describe_windows());
+    // What the program posted before it ended (its broadcast) is in the queue already.
+    wait::dispatch_messages();
 }
 
 static void step_expect_broadcast()
@@ -540,27 +418,27 @@ static void step_text(const std::vector<std::string>& w)
     std::string s = expand(arg(w, 2));
     std::wstring ws(s.size() + 1, L'\0');
     ws.resize(MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &ws[0], (int)ws.size()));
-    SendMessageW(control(atoi(arg(w, 1).c_str())), WM_SETTEXT, 0, (LPARAM)ws.c_str());
+    SendMessageW(named_control(arg(w, 1)), WM_SETTEXT, 0, (LPARAM)ws.c_str());
 }
 
 static void step_expect_text(const std::vector<std::string>& w)
 {
     std::string strWant = expand(arg(w, 2)), strHave;
-    HWND h = control(atoi(arg(w, 1).c_str()));
-    wait_until([&] { return (strHave = window_text(h)) == strWant; },
-               "control " + w[1] + " to read \"" + strWant + "\" (it reads \"" + strHave + "\")");
+    HWND h = named_control(arg(w, 1));
+    wait_until([&] { return (strHave = window_text(h)) == strWant; }, "control " + w[1] + " to read \"" + strWant + "\"",
+               [&] { return "\"" + strHave + "\""; });
 }
 
 static void step_click(const std::vector<std::string>& w)
 {
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     wait_until([&] { return IsWindowEnabled(GetAncestor(h, GA_ROOT)) != 0; }, "the window to take input");
     PostMessageA(h, BM_CLICK, 0, 0);
 }
 
 static void step_check(const std::vector<std::string>& w)
 {
-    HWND h = control(atoi(arg(w, 1).c_str()));
+    HWND h = named_control(arg(w, 1));
     LRESULT lWant = arg(w, 2) == "on" ? BST_CHECKED : BST_UNCHECKED;
     if (SendMessageA(h, BM_GETCHECK, 0, 0) != lWant)
         PostMessageA(h, BM_CLICK, 0, 0);
@@ -570,7 +448,7 @@ static void step_check(const std::vector<std::string>& w)
 // select <list id> <item>: selects the item as a click would, with its notification.
 static void step_select(const std::vector<std::string>& w)
 {
-    int nID = atoi(arg(w, 1).c_str());
+    int nID = control_id(arg(w, 1));
     HWND h = control(nID);
     WCHAR wsz[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, arg(w, 2).c_str(), -1, wsz, MAX_PATH);
@@ -588,7 +466,7 @@ static void step_expect_path(const std::vector<std::string>& w, bool bExists)
         fail(strPath + (bExists ? " is missing" : " exists"));
 }
 
-static HKEY root_key(const std::string& s)
+HKEY root_key(const std::string& s)
 {
     if (s == "HKLM")
         return HKEY_LOCAL_MACHINE;
@@ -643,8 +521,8 @@ static void step_run(const std::vector<std::string>& w)
     if (!CreateProcessA(expand(arg(w, 1)).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &si, &pi))
         fail("cannot run " + w[1]);
-    WaitForSingleObject(pi.hProcess, STEP_TIMEOUT_MS);
     CloseHandle(pi.hThread);
+    wait_until([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, w[1] + " to end");
     CloseHandle(pi.hProcess);
 }
 
@@ -655,10 +533,7 @@ static void step_run_answering(const std::vector<std::string>& w)
 {
     std::vector<int> answers;
     for (size_t i = 2; i < w.size(); ++i) {
-        int nID = 0;
-        for (auto& b : s_boxButtons)
-            if (w[i] == b.name)
-                nID = b.nID;
+        int nID = boxdriver::button_id(w[i]);
         if (!nID)
             fail("unknown box button " + w[i]);
         answers.push_back(nID);
@@ -674,57 +549,93 @@ static void step_run_answering(const std::vector<std::string>& w)
         fail(std::to_string(run.boxes.size()) + " boxes for " + std::to_string(answers.size()) + " answers");
 }
 
+static void step_copy(const Words& w)
+{
+    if (!CopyFileA(expand(arg(w, 1)).c_str(), expand(arg(w, 2)).c_str(), FALSE))
+        fail("cannot copy " + w[1]);
+}
+
 static void step_remove_key(const std::vector<std::string>& w)
 {
     RegDeleteKeyA(root_key(arg(w, 1)), arg(w, 2).c_str());
 }
 
-// The pages' own steps: the browser's tree, fixtures, the log, timing (see the header).
-#include "page_steps.h"
+static std::string g_strScriptDir;   // the folder of the script being run
+static std::vector<std::string> g_includeDirs;  // where an included script not beside it is found
 
-static std::string g_strScriptDir;
+static std::string folder_of(const std::string& strPath) { return strPath.substr(0, strPath.rfind('\\')); }
 
-static void run_step(const std::vector<std::string>& w)
+// include <file>: the script beside the including one, else the first in the shared folders.
+static void step_include(const std::vector<std::string>& w)
 {
-    const std::string& s = w[0];
-    if (s == "start") step_start(w);
-    else if (s == "start-again") step_start_again();
-    else if (s == "take-foreground") step_take_foreground();
-    else if (s == "expect-foreground") step_expect_foreground(w);
-    else if (s == "page") step_page(w);
-    else if (s == "dialog") step_dialog(w);
-    else if (s == "expect-buttons") step_expect_buttons(w);
-    else if (s == "press") step_press(w);
-    else if (s == "key" && arg(w, 1) == "escape") step_key_escape();
-    else if (s == "close") PostMessageA(wizard(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    else if (s == "box") step_box(w);
-    else if (s == "answer") step_answer(w);
-    else if (s == "exit") step_exit();
-    else if (s == "expect-broadcast") step_expect_broadcast();
-    else if (s == "text") step_text(w);
-    else if (s == "expect-text") step_expect_text(w);
-    else if (s == "click") step_click(w);
-    else if (s == "check") step_check(w);
-    else if (s == "select") step_select(w);
-    else if (s == "expect-exists") step_expect_path(w, true);
-    else if (s == "expect-missing") step_expect_path(w, false);
-    else if (s == "expect-key") step_expect_key(w, true);
-    else if (s == "expect-no-key") step_expect_key(w, false);
-    else if (s == "remove") remove_tree(expand(arg(w, 1)));
-    else if (s == "copy") {
-        if (!CopyFileA(expand(arg(w, 1)).c_str(), expand(arg(w, 2)).c_str(), FALSE))
-            fail("cannot copy " + w[1]);
-    } else if (s == "mkdir") CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr);
-    else if (s == "run") step_run(w);
-    else if (s == "run-answering") step_run_answering(w);
-    else if (s == "remove-key") step_remove_key(w);
-    else if (s == "include") {
-        int nLine = g_nLine;
-        run_script(g_strScriptDir + "\\" + arg(w, 1));
-        g_nLine = nLine;
-    }
-    else if (pages::run_step(w)) {}
-    else fail("unknown step " + s);
+    std::string strPath = g_strScriptDir + "\\" + arg(w, 1);
+    for (size_t i = 0; i < g_includeDirs.size() && GetFileAttributesA(strPath.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        strPath = g_includeDirs[i] + "\\" + w[1];
+    int nLine = g_nLine;
+    std::string strDir = g_strScriptDir;
+    run_script(strPath);
+    g_strScriptDir = strDir;
+    g_nLine = nLine;
+}
+
+// The driver's own steps; README.md lists them and the pages' (a test compares the lists).
+static const std::vector<Step> s_steps = {
+    {"start", "[path]", step_start},
+    {"start-again", "", [](const Words&) { step_start_again(); }},
+    {"take-foreground", "", [](const Words&) { step_take_foreground(); }},
+    {"expect-foreground", "page|box", step_expect_foreground},
+    {"page", "<title>", step_page},
+    {"dialog", "<caption>", step_dialog},
+    {"expect-buttons", "<b>...", step_expect_buttons},
+    {"press", "<button>", step_press},
+    {"key", "escape", [](const Words& w) {
+         if (w[1] != "escape")
+             fail("unknown key " + w[1]);
+         step_key_escape();
+     }},
+    {"close", "", [](const Words&) { PostMessageA(wizard(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"box", "<caption> <text> <buttons> <icon>", step_box},
+    {"answer", "<button>", step_answer},
+    {"exit", "", [](const Words&) { step_exit(); }},
+    {"expect-broadcast", "", [](const Words&) { step_expect_broadcast(); }},
+    {"text", "<control> <text>", step_text},
+    {"expect-text", "<control> <text>", step_expect_text},
+    {"click", "<control>", step_click},
+    {"check", "<control> on|off", step_check},
+    {"select", "<control> <item>", step_select},
+    {"expect-exists", "<path>", [](const Words& w) { step_expect_path(w, true); }},
+    {"expect-missing", "<path>", [](const Words& w) { step_expect_path(w, false); }},
+    {"expect-key", "<HKLM|HKCU> <subkey>", [](const Words& w) { step_expect_key(w, true); }},
+    {"expect-no-key", "<HKLM|HKCU> <subkey>", [](const Words& w) { step_expect_key(w, false); }},
+    {"mkdir", "<path>", [](const Words& w) { CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr); }},
+    {"copy", "<from> <to>", step_copy},
+    {"remove", "<path>", [](const Words& w) { remove_tree(expand(arg(w, 1))); }},
+    {"remove-key", "<HKLM|HKCU> <subkey>", step_remove_key},
+    {"run", "<program> [args]", step_run},
+    {"run-answering", "<program> <button>...", step_run_answering},
+    {"include", "<file>", step_include},
+};
+
+// The words a form needs: all but those in [].
+static size_t needed_words(const char* pszForm)
+{
+    size_t n = 0;
+    for (const std::string& word : split_words(pszForm))
+        n += word[0] != '[';
+    return n;
+}
+
+static void run_step(const Words& w)
+{
+    for (const std::vector<Step>* pTable : {&s_steps, &pages::steps()})
+        for (const Step& step : *pTable)
+            if (w[0] == step.name) {
+                if (w.size() - 1 < needed_words(step.form))
+                    fail("step " + w[0] + " needs its arguments: " + step.name + " " + step.form);
+                step.run(w);
+                return;
+            }
+    fail("unknown step " + w[0]);
 }
 
 static void run_script(const std::string& strPath)
@@ -732,6 +643,7 @@ static void run_script(const std::string& strPath)
     FILE* f = fopen(strPath.c_str(), "r");
     if (!f)
         fail("cannot open " + strPath);
+    g_strScriptDir = folder_of(strPath);
     g_nLine = 0;
     char szLine[1024];
     while (fgets(szLine, sizeof szLine, f)) {
@@ -751,13 +663,25 @@ static void run_script(const std::string& strPath)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && !strcmp(argv[1], "--steps")) {
+        // Each step with its arguments, one a line, for the comparison with README.md.
+        for (const std::vector<Step>* pTable : {&s_steps, &pages::steps()})
+            for (const Step& step : *pTable)
+                printf("%s%s%s\n", step.name, *step.form ? " " : "", step.form);
+        return 0;
+    }
     if (argc < 3) {
-        printf("usage: wizdriver <script> <Setup.exe> [<folder of included scripts>]\n");
+        printf("usage: wizdriver <script> <Setup.exe> [<folders of shared scripts, separated by ;>]\n");
         return 2;
     }
     g_strSetupPath = argv[2];
     std::string strScript = argv[1];
-    g_strScriptDir = argc > 3 ? argv[3] : strScript.substr(0, strScript.rfind('\\'));
+    // The shared folders, separated by semicolons as in PATH.
+    for (std::string strDirs = argc > 3 ? argv[3] : ""; !strDirs.empty();) {
+        size_t nEnd = strDirs.find(';');
+        g_includeDirs.push_back(strDirs.substr(0, nEnd));
+        strDirs = nEnd == std::string::npos ? "" : strDirs.substr(nEnd + 1);
+    }
     create_recorder();
     run_script(strScript);
     if (g_pi.hProcess && WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT)

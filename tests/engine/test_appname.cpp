@@ -1,6 +1,7 @@
 // Message boxes carry the program file's base name, whatever the file is called: copies of
 // this program under other names report the caption their boxes would get.
 #include "check.h"
+#include "wait.h"
 #include "testfs.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
@@ -17,7 +18,7 @@ static std::string caption_of_copy(const std::string& exePath)
     PROCESS_INFORMATION pi;
     if (!CreateProcessA(exePath.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return "<not started>";
-    WaitForSingleObject(pi.hProcess, 60000);
+    CHECK(wait::ended(pi.hProcess, exePath.c_str()));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     std::string caption;

@@ -3,7 +3,6 @@
 #include "check.h"
 #include "testfs.h"
 #include "logged.h"
-#include "msgbox_recorder.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Directories.h"
@@ -45,12 +44,9 @@ int main()
     CHECK(ProductFitsInto(longest.c_str()));
     CHECK(!ProductFitsInto((longest + kanji).c_str()));
     CHECK(make_dir(longest));
-    g_strInstallDir = longest.c_str();
-    msgbox::start();
-    BOOL bInstalled = FALSE;
-    std::vector<LogRecord> records = logged([&] { bInstalled = theApp.InstallPayloadFiles(); });
-    CHECK(bInstalled);
-    CHECK_EQ(records.size(), (size_t)PAYLOAD_COUNT);
+    Installed run = install_into(longest);
+    CHECK(run.bResult);
+    CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
     for (const PayloadEntry& e : g_payloadTable)
         CHECK(exists(join(longest, e.pszFileName)));
     return check_summary();

@@ -1,9 +1,9 @@
-// Helpers shared by the payload tests: resource bytes, one run of the extraction stage with
-// its uninstall log, and the product files as built.
+// Helpers shared by the payload tests: resource bytes and the product files as built (one run
+// of the extraction stage with its log is install_into, logged.h).
 #pragma once
 #include "check.h"
 #include "testfs.h"
-#include "msgbox_recorder.h"
+#include "logged.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
@@ -27,27 +27,6 @@ inline std::string resource_bytes(HMODULE hModule, UINT nId)
 inline WORD crc_of(const std::string& bytes)
 {
     return ComputeCrc16((const BYTE*)bytes.data(), (UINT)bytes.size());
-}
-
-struct Run
-{
-    BOOL bResult;
-    std::vector<LogRecord> records;
-};
-
-inline Run install_into(const std::string& dir)
-{
-    g_strInstallDir = dir.c_str();
-    msgbox::start();
-    theApp.OpenUninstallLog();
-    Run run;
-    run.bResult = theApp.InstallPayloadFiles();
-    theApp.CloseUninstallLog();
-    std::string bytes;
-    CHECK(read_file(theApp.m_szLogTempPath, bytes));
-    DeleteFileA(theApp.m_szLogTempPath);
-    CHECK(parse_log(bytes, run.records));
-    return run;
 }
 
 // The folder that holds the five product files as built.

@@ -71,7 +71,7 @@ static void test_table_matches_resources()
     FreeLibrary(hSetup);
 }
 
-static void check_all_installed(const std::string& dir, const Run& run)
+static void check_all_installed(const std::string& dir, const Installed& run)
 {
     CHECK(run.bResult);
     CHECK(msgbox::shown().empty());
@@ -126,7 +126,7 @@ static void test_long_installation_directories()
 static void test_no_installation_directory()
 {
     std::string dir = fresh_dir(S.c_str(), "nodir");
-    Run run = install_into(join(dir, "missing"));
+    Installed run = install_into(join(dir, "missing"));
     CHECK(!run.bResult);
     CHECK(msgbox::shown().empty());
     CHECK(run.records.empty());
@@ -151,7 +151,7 @@ static void test_failed_expansion()
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         std::vector<HANDLE> before = next_handle_values();
-        Run run = install_into(c.dir);
+        Installed run = install_into(c.dir);
         CHECK(next_handle_values() == before);   // no handle was left open
         CHECK(!run.bResult);
         CHECK(msgbox::shown().empty());

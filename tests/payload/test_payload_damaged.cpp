@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     CHECK(crc_of(damagedBytes) != (WORD)damaged.dwCrc16);
 
     std::string dir = fresh_dir(check::scratch(), "damaged");
-    Run run = install_into(dir);
+    Installed run = install_into(dir);
     CHECK(!run.bResult);
     CHECK_EQ(msgbox::shown().size(), 1u);
     if (!msgbox::shown().empty()) {

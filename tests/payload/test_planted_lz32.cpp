@@ -3,6 +3,7 @@
 // still loads the system's by its full path and installs the five files.
 // Argument: the folder that holds the five product files as built.
 #include "payload_test.h"
+#include "wait.h"
 
 using namespace testfs;
 using namespace payload_test;
@@ -27,7 +28,7 @@ static DWORD run_self(const char* pszArgument)
     PROCESS_INFORMATION pi;
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return (DWORD)-1;
-    WaitForSingleObject(pi.hProcess, 30000);
+    CHECK(wait::ended(pi.hProcess, command.c_str()));
     DWORD dwExit = (DWORD)-1;
     GetExitCodeProcess(pi.hProcess, &dwExit);
     CloseHandle(pi.hThread);
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
 
     CHECK_CASE("the extraction uses the system's");
     std::string dir = fresh_dir(check::scratch(), "install");
-    Run run = install_into(dir);
+    Installed run = install_into(dir);
     CHECK(run.bResult);
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         std::string installed;

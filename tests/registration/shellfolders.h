@@ -1,8 +1,7 @@
 // The user's "Desktop" shell folder for the shortcut tests: read, set, removed, and Wine's own
 // rewrite of it got out of the way first.
 #pragma once
-#include <windows.h>
-#include <shlobj.h>
+#include "shelllink.h"
 #include <string>
 #include <vector>
 
@@ -19,14 +18,7 @@ const char USER_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\
 // (Wine's desktop process, a driver) writes the same value.
 inline void settle()
 {
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   (void**)&link))) {
-        link->SetPath("C:\\windows\\notepad.exe");
-        link->Release();
-    }
-    CoUninitialize();
+    shelllink::use([](IShellLinkA* link, IPersistFile*) { link->SetPath("C:\\windows\\notepad.exe"); });
 }
 
 inline bool get_value(const char* key, std::string& value, DWORD& type)

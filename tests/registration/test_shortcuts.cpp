@@ -7,51 +7,13 @@
 #include "SetupChoices.h"
 #include "UninstallLog.h"
 #include "shellfolders.h"
-#include <shlobj.h>
+#include "shelllink.h"
 #include <algorithm>
 
 using namespace testfs;
 using shellfolders::set_desktop;
 
 static std::string S;
-
-struct Link
-{
-    bool loaded = false;
-    std::string path, description, workingDir;
-    WORD hotkey = 0xFFFF;
-};
-
-// Reads a saved shortcut back; COM is up only while it does.
-static Link read_link(const std::string& file)
-{
-    Link l;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    IPersistFile* pf = nullptr;
-    WCHAR wfile[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wfile, MAX_PATH);
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   (void**)&link)) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&pf)) &&
-        pf->Load(wfile, STGM_READ) == S_OK) {
-        char buf[MAX_PATH];
-        l.loaded = true;
-        if (link->GetPath(buf, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK)
-            l.path = buf;
-        if (SUCCEEDED(link->GetDescription(buf, MAX_PATH)))
-            l.description = buf;
-        if (SUCCEEDED(link->GetWorkingDirectory(buf, MAX_PATH)))
-            l.workingDir = buf;
-        link->GetHotkey(&l.hotkey);
-    }
-    if (pf)
-        pf->Release();
-    if (link)
-        link->Release();
-    CoUninitialize();
-    return l;
-}
 
 enum Step { START_MENU, DESKTOP };
 
@@ -104,9 +66,9 @@ static void test_five_shortcuts()
         std::vector<LogRecord> logged;
         for (auto& e : expected) {
             logged.push_back(shortcut_record(e.file));
-            Link l = read_link(e.file);
+            shelllink::Link l = shelllink::read(e.file);
             CHECK(l.loaded);
-            CHECK(l.path == e.target);
+            CHECK_EQ(l.rawPath, e.target);
             CHECK(l.description == e.description);
             CHECK_EQ(l.hotkey, e.hotkey);
             CHECK(l.workingDir.empty());
@@ -213,7 +175,7 @@ static void test_desktop_fallback()
         if (wholeKey)
             backup.restore();
         CHECK(records == (std::vector<LogRecord>{shortcut_record(file)}));
-        CHECK(read_link(file).description == "Tarvello");
+        CHECK(shelllink::read(file).description == "Tarvello");
         CHECK(rootHadFile || !exists(rootFile));
         DeleteFileA(file.c_str());
         if (!rootHadFile)

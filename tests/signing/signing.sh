@@ -111,7 +111,7 @@ case $step in
     rm -rf "$copies"
     mkdir -p "$copies"
     INSTALLED_COPIES=$(winpath "$copies") "$wine_run" "$driver" "$(winpath "$src/tests/signing/signed_run.txt")" \
-      "$(winpath "$work/a/Setup.exe")" "$(winpath "$scenarios")"
+      "$(winpath "$work/a/Setup.exe")" "$(winpath "$scenarios");$(winpath "$src/tests/driver/scenarios")"
     check_signed "$copies/Tarvmain.exe"
     check_signed "$copies/UnInst.exe"
     ;;

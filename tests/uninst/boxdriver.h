@@ -1,13 +1,16 @@
-// Runs a program as a user would and answers its message boxes from outside: every box that
-// it, or a process it started, shows is read (caption, text, buttons) and answered in turn.
+// Message boxes of another process, found, read (caption, text, buttons, icon) and answered
+// from outside; and a program run as a user would, every box that it, or a process it
+// started, shows answered in turn.
 #pragma once
 #include <windows.h>
 #include <stdio.h>
 #include <tlhelp32.h>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+#include "../wait.h"
 
 namespace boxdriver {
 
@@ -25,11 +28,62 @@ struct Run
     std::vector<Box> boxes;
 };
 
+// A box's buttons by name, in the order a box shows them.
+const struct { const char* name; int id; } BUTTONS[] = {
+    {"ok", IDOK}, {"yes", IDYES}, {"no", IDNO}, {"abort", IDABORT}, {"retry", IDRETRY},
+    {"ignore", IDIGNORE}, {"cancel", IDCANCEL},
+};
+
+// The id of a button named as in BUTTONS, or 0.
+inline int button_id(const std::string& name)
+{
+    for (auto& b : BUTTONS)
+        if (name == b.name)
+            return b.id;
+    return 0;
+}
+
+// The buttons' names in the box's order, comma-separated: "yes,no".
+inline std::string button_names(const std::set<int>& ids)
+{
+    std::string names;
+    for (auto& b : BUTTONS)
+        if (ids.count(b.id))
+            names += std::string(names.empty() ? "" : ",") + b.name;
+    return names;
+}
+
+// A window's text as another process reads it: the wide message, which every window answers.
 inline std::string window_text(HWND hwnd)
 {
-    static char buf[16384];
-    int n = GetWindowTextA(hwnd, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
+    static WCHAR wide[16384];
+    static char text[32768];
+    DWORD_PTR cch = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, 16384, (LPARAM)wide, SMTO_ABORTIFHUNG, 2000, &cch))
+        cch = 0;
+    int cb = WideCharToMultiByte(CP_ACP, 0, wide, (int)(cch < 16384 ? cch : 16383), text, sizeof text, nullptr, nullptr);
+    return std::string(text, cb > 0 ? cb : 0);
+}
+
+inline std::string class_name(HWND hwnd)
+{
+    char cls[64] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    return cls;
+}
+
+// A message box: a visible dialog holding nothing but static texts, its icon and buttons (a
+// wizard, with its Next button, is none even before its pages exist).
+inline bool is_message_box(HWND hwnd)
+{
+    if (!IsWindowVisible(hwnd) || class_name(hwnd) != "#32770" || GetDlgItem(hwnd, 0x3024))
+        return false;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        std::string cls = class_name(child);
+        if (cls != "Static" && cls != "Button")
+            return false;
+    }
+    return true;
 }
 
 inline Box read_box(HWND hwnd)
@@ -37,14 +91,117 @@ inline Box read_box(HWND hwnd)
     Box box;
     box.caption = window_text(hwnd);
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32];
-        GetClassNameA(child, cls, sizeof cls);
-        if (!lstrcmpiA(cls, "Static") && box.text.empty())
+        if (!IsWindowVisible(child))
+            continue;
+        std::string cls = class_name(child);
+        if (cls == "Static" && box.text.empty())
             box.text = window_text(child);
-        else if (!lstrcmpiA(cls, "Button") && IsWindowVisible(child))
+        else if (cls == "Button")
             box.buttons.insert(GetDlgCtrlID(child));
     }
     return box;
+}
+
+// Clicks a button of the box (posted: the box's owner may not return before it closes).
+inline void answer(HWND box, int id)
+{
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(box, id));
+}
+
+struct FindBox
+{
+    const std::function<bool(DWORD)>* ofRun;
+    const std::set<HWND>* skip;
+    HWND found;
+};
+
+inline BOOL CALLBACK find_box_proc(HWND hwnd, LPARAM lParam)
+{
+    FindBox* fb = (FindBox*)lParam;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if ((*fb->ofRun)(pid) && IsWindowEnabled(hwnd) && is_message_box(hwnd) && !fb->skip->count(hwnd)) {
+        fb->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The message box that a process of the run (ofRun(pid)) shows and that is not in `skip`, or null.
+inline HWND find_box(const std::function<bool(DWORD)>& ofRun, const std::set<HWND>& skip = {})
+{
+    FindBox fb = {&ofRun, &skip, nullptr};
+    EnumWindows(find_box_proc, (LPARAM)&fb);
+    return fb.found;
+}
+
+// ---- a box's icon, recognised by its pixels ----
+// Icon handles are not shared between processes, so the box's icon is compared on the
+// screen with the system's own icons drawn here over the same background.
+
+inline std::vector<DWORD> capture(HDC hSource, int x, int y, int cx, int cy)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hMem = CreateCompatibleDC(hSource);
+    HBITMAP hBitmap = CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, cx, cy, hSource, x, y, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels((DWORD*)pBits, (DWORD*)pBits + cx * cy);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    for (DWORD& p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+inline std::vector<DWORD> render_icon(LPCSTR pszIcon, DWORD dwBackground, int cx, int cy)
+{
+    HDC hScreen = GetDC(nullptr);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, cx, cy);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    HBRUSH hBrush = CreateSolidBrush(RGB(GetBValue(dwBackground), GetGValue(dwBackground), GetRValue(dwBackground)));
+    RECT rc = {0, 0, cx, cy};
+    FillRect(hMem, &rc, hBrush);
+    DeleteObject(hBrush);
+    DrawIconEx(hMem, 0, 0, LoadIconA(nullptr, pszIcon), cx, cy, 0, nullptr, DI_NORMAL);
+    std::vector<DWORD> pixels = capture(hMem, 0, 0, cx, cy);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+// "exclamation", "hand", "question", "asterisk", "none", or "unknown" (also until it has painted).
+inline std::string box_icon(HWND hBox)
+{
+    HWND hIcon = nullptr;
+    for (HWND c = GetWindow(hBox, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (class_name(c) == "Static" && IsWindowVisible(c) && (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            hIcon = c;
+    if (!hIcon)
+        return "none";
+    RECT rc;
+    GetWindowRect(hIcon, &rc);
+    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    HDC hScreen = GetDC(nullptr);
+    std::vector<DWORD> shot = capture(hScreen, rc.left, rc.top, cx, cy);
+    ReleaseDC(nullptr, hScreen);
+    static const struct { const char* name; LPCSTR id; } icons[] = {
+        {"exclamation", IDI_EXCLAMATION}, {"hand", IDI_HAND}, {"question", IDI_QUESTION}, {"asterisk", IDI_ASTERISK}};
+    for (auto& icon : icons)
+        if (render_icon(icon.id, shot[0], cx, cy) == shot)
+            return icon.name;
+    return "unknown";
 }
 
 // Whether a process runs a program of the system's own folder. Wine starts its services
@@ -135,27 +292,6 @@ struct Family
     }
 };
 
-struct FindBox
-{
-    const Family* family;
-    const std::set<HWND>* answered;
-    HWND found;
-};
-
-inline BOOL CALLBACK find_box_proc(HWND hwnd, LPARAM lParam)
-{
-    FindBox* fb = (FindBox*)lParam;
-    char cls[32];
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (fb->family->processes.count(pid) && IsWindowVisible(hwnd) && GetClassNameA(hwnd, cls, sizeof cls) &&
-        !strcmp(cls, "#32770") && !fb->answered->count(hwnd)) {
-        fb->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The answer to a box once the given ones are used up: OK where there is one, else No.
 inline int default_answer(const Box& box)
 {
@@ -166,9 +302,10 @@ inline int default_answer(const Box& box)
 
 // Starts `exe` in its own folder, as a shortcut without a working folder does, with `args`
 // after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
-// With `inheritHandles` it gets the caller's inheritable handles.
+// With `inheritHandles` it gets the caller's inheritable handles. A run is several waits in a
+// row (each box, then the ends), so its deadline is twice a single wait's.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               bool inheritHandles = false, DWORD timeoutMs = 60000)
+               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
@@ -185,41 +322,36 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
     Family family;
     family.add(pi.dwProcessId);
     std::set<HWND> answered;
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
+    auto step = [&] {
         family.add_children();
-        FindBox fb = {&family, &answered, nullptr};
-        EnumWindows(find_box_proc, (LPARAM)&fb);
-        if (fb.found) {
-            Box box = read_box(fb.found);
-            int answer = default_answer(box);
+        HWND found = find_box([&](DWORD pid) { return family.processes.count(pid) != 0; }, answered);
+        if (found) {
+            Box box = read_box(found);
+            int id = default_answer(box);
             if (!answers.empty()) {
-                answer = answers.front();
+                id = answers.front();
                 answers.erase(answers.begin());
             }
             result.boxes.push_back(box);
-            answered.insert(fb.found);
-            PostMessageA(fb.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                         (LPARAM)GetDlgItem(fb.found, answer));
-        } else if (family.all_ended()) {
-            // A child that started since the last look keeps the run going.
-            size_t known = family.processes.size();
-            family.add_children();
-            if (family.processes.size() == known) {
-                result.ended = true;
-                break;
-            }
+            answered.insert(found);
+            answer(found, id);
+            return false;
         }
-        Sleep(50);
-    }
-    if (!result.ended) {
-        printf("timed out after %lu s waiting for %s and the processes it started to end; still running: %s; "
-               "%u boxes answered%s%s\n",
-               (unsigned long)(timeoutMs / 1000), exe.c_str(), family.running().c_str(), (unsigned)result.boxes.size(),
-               result.boxes.empty() ? "" : ", the last: ", result.boxes.empty() ? "" : result.boxes.back().text.c_str());
-        fflush(stdout);
+        if (!family.all_ended())
+            return false;
+        // A child that started since the last look keeps the run going.
+        size_t known = family.processes.size();
+        family.add_children();
+        return family.processes.size() == known;
+    };
+    auto seen = [&] {
+        return "still running: " + family.running() + "; " + std::to_string(result.boxes.size()) + " boxes answered" +
+               (result.boxes.empty() ? "" : ", the last: " + result.boxes.back().text);
+    };
+    std::string what = exe + " and the processes it started to end";
+    result.ended = wait::until(step, what.c_str(), seen, deadlineMs);
+    if (!result.ended)
         family.terminate_all();
-    }
     return result;
 }
 

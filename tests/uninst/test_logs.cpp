@@ -32,7 +32,7 @@ static HandInstall make_install(const std::string& name)
     write_file(join(h.D, "Tarvmain.exe"), "main");
     write_file(join(h.D, "Readme.txt"), "readme");
     CopyFileA(g_exe.c_str(), h.exe.c_str(), FALSE);
-    make_link(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
+    shelllink::write(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
     create_key(UNINSTALL_KEY);
     create_key(APP_PATHS_KEY);
     h.records = {
@@ -124,7 +124,7 @@ static Canaries make_canaries()
     c.doc = join(c.E, "Thesis.doc");
     write_file(c.doc, "a user's document");
     c.link = join(c.E, "Other.lnk");
-    make_link(c.link, c.doc);
+    shelllink::write(c.link, c.doc);
     c.emptyDir = fresh_dir(c.E.c_str(), "Empty");
     char sys[MAX_PATH];
     GetSystemDirectoryA(sys, MAX_PATH);
@@ -241,7 +241,7 @@ static void test_typed_dots()
     std::string exe = join(D, "UnInst.exe");
     CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
     write_file(join(D, "Readme.txt"), "readme");
-    make_link(join(P, "Tarvello Readme.lnk"), join(D, "Readme.txt"));
+    shelllink::write(join(P, "Tarvello Readme.lnk"), join(D, "Readme.txt"));
     std::vector<LogRecord> records = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, up}, {LOG_DIRECTORY, LOG_ROOT_NONE, D}, {LOG_FILE, LOG_ROOT_NONE, exe}, {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},
         {LOG_DIRECTORY, LOG_ROOT_NONE, xdots}, {LOG_DIRECTORY, LOG_ROOT_NONE, P}, {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Readme.lnk")},
@@ -269,7 +269,7 @@ static void test_foreign_shortcuts()
         HandInstall h = make_install("foreign" + std::to_string(++n));
         const std::string lnk = join(h.P, "Tarvello.lnk");
         if (c.asLink)
-            make_link(lnk, doc);
+            shelllink::write(lnk, doc);
         else
             write_file(lnk, "a user's document");
         std::string before;

@@ -50,7 +50,7 @@ static Installed install(const std::string& D, const std::string& P, const std::
     for (const LogRecord& r : inst.records)
         CHECK(product_item_exists(r));
     CHECK(exists(join(K, "Tarvello.lnk")));
-    inst.uninstaller = shortcut_target(join(inst.P, "Tarvello Uninstall.lnk"));
+    inst.uninstaller = shelllink::read(join(inst.P, "Tarvello Uninstall.lnk")).target;
     CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
     return inst;
 }

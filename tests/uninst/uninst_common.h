@@ -4,8 +4,7 @@
 #include "check.h"
 #include "testfs.h"
 #include "boxdriver.h"
-#include <objbase.h>
-#include <shlobj.h>
+#include "shelllink.h"
 #include <algorithm>
 
 namespace uninst {
@@ -151,50 +150,6 @@ inline void check_finishing_copy(const std::string& tmp)
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
 }
-
-// The file a shortcut starts.
-inline std::string shortcut_target(const std::string& lnk)
-{
-    std::string target;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&file))) {
-            wchar_t wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide, MAX_PATH);
-            char path[MAX_PATH];
-            if (SUCCEEDED(file->Load(wide, STGM_READ)) && link->GetPath(path, MAX_PATH, nullptr, 0) == S_OK)
-                target = path;
-            file->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return target;
-}
-
-// Saves a shell link at `lnk` that starts `target`, as the installation's shortcuts do.
-inline bool make_link(const std::string& lnk, const std::string& target)
-{
-    bool saved = false;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->SetPath(target.c_str())) &&
-            SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&file))) {
-            wchar_t wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, lnk.c_str(), -1, wide, MAX_PATH);
-            saved = file->Save(wide, TRUE) == S_OK;
-            file->Release();
-        }
-        link->Release();
-    }
-    CoUninitialize();
-    return saved;
-}
-
 
 // The final box's text when some items stay, each one a line.
 inline std::string leftovers_text(const std::string& exe, const std::vector<std::string>& items)

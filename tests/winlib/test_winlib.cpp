@@ -1,7 +1,8 @@
 // The window class library on the real comctl32 under Wine: the order of the page calls,
 // the sheet's results, data exchange, message maps and run-time class names. Each wizard
-// run is driven from inside by a script of actions played on a timer.
+// run is driven from inside by a script of actions played on a timer (player.h).
 #include "check.h"
+#include "player.h"
 #include "PropertySheet.h"
 #include "DataExchange.h"
 #include "TreeCtrl.h"
@@ -16,43 +17,6 @@ static std::string g_calls;   // "0:set 0:next 0:kill 1:set ..."
 static void note(int nPage, const char* pszCall)
 {
     g_calls += std::to_string(nPage) + ":" + pszCall + " ";
-}
-
-// Plays the actions one per timer tick while a modal loop runs. An action that finds the
-// wizard not ready yet (a button still disabled: the pages post their buttons) asks to be
-// played again on a later tick. When the script has run out and a wizard is still open after
-// a grace period, that is a failure, and the wizard is cancelled rather than left waiting.
-static std::vector<std::function<void()>> g_actions;
-static size_t g_nextAction;
-static bool g_bRetryAction;
-static DWORD g_dwScriptStart;
-static const DWORD TICK_MS = 30, SCRIPT_LIMIT_MS = 20000;
-
-static HWND g_hWndOpenWizard();
-static void CALLBACK play(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    if (GetTickCount() - g_dwScriptStart > SCRIPT_LIMIT_MS) {
-        if (HWND hWnd = g_hWndOpenWizard()) {
-            CHECK(!"the wizard is still open after its script");
-            PostMessageA(hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        }
-        return;
-    }
-    if (g_nextAction < g_actions.size()) {
-        g_bRetryAction = false;
-        g_actions[g_nextAction]();
-        if (!g_bRetryAction)
-            ++g_nextAction;
-    }
-    SetTimer(nullptr, 0, TICK_MS, play);
-}
-static void script(std::vector<std::function<void()>> actions)
-{
-    g_actions = std::move(actions);
-    g_nextAction = 0;
-    g_dwScriptStart = GetTickCount();
-    SetTimer(nullptr, 0, TICK_MS, play);
 }
 
 class CTestSheet;
@@ -119,7 +83,6 @@ BOOL CTestPage::OnSetActive()
 }
 
 static CTestSheet* g_pSheet;
-static HWND g_hWndOpenWizard() { return g_pSheet && IsWindow(g_pSheet->m_hWnd) ? g_pSheet->m_hWnd : nullptr; }
 
 static BOOL CALLBACK find_input_dialog(HWND hWnd, LPARAM lParam)
 {
@@ -148,7 +111,7 @@ static void press(int nButton)
               : nButton == PSBTN_CANCEL ? IDCANCEL : 0;
     HWND hWndButton = nId ? GetDlgItem(g_pSheet->m_hWnd, nId) : nullptr;
     if (hWndButton && !IsWindowEnabled(hWndButton)) {
-        g_bRetryAction = true;
+        player::again();
         return;
     }
     g_pSheet->PostMessage(PSM_PRESSBUTTON, nButton);
@@ -169,7 +132,7 @@ static SheetRun run_sheet(std::function<void(CTestSheet&)> setup,
     g_pSheet = &sheet;
     setup(sheet);
     g_calls.clear();
-    script(std::move(actions));
+    player::play(std::move(actions));
     SheetRun run{sheet.DoModal(), g_calls};
     g_pSheet = nullptr;
     return run;
@@ -318,7 +281,7 @@ static void test_dialog()
     std::string walk;
     LRESULT lLimit = 0;
     BOOL bExpanded = TRUE;
-    script({[&] {
+    player::play({[&] {
                 CTreeCtrl& t = dlg.m_tree;
                 CHECK(t.m_hWnd == GetDlgItem(dlg.m_hWnd, IDC_DIR_TREE));
                 hRoot = t.InsertItem("C:\\", 0, 0);
@@ -350,7 +313,7 @@ static void test_dialog()
     CHECK_STR(dlg.m_strPath, "C:\\ok");
 
     CTreeDialog cancelled;
-    script({[] { escape(); }});
+    player::play({[] { escape(); }});
     CHECK_EQ(cancelled.DoModal(), (INT_PTR)IDCANCEL);
 }
 

@@ -4,11 +4,11 @@
 // keep Setup from running. (The running wizard brought to the front: tests/driver.)
 // Argument: the built Setup.exe.
 #include "check.h"
+#include "wait.h"
 #include "RunningSetup.h"
 #include "Product.h"
 #include <string>
 
-static const DWORD TIMEOUT_MS = 15000;
 static std::string g_setupExe;
 static int g_nBroadcasts;
 
@@ -63,21 +63,6 @@ static bool shows_a_window(DWORD pid)
     return pid == 0;
 }
 
-// Pumps this test's messages (the broadcast waits for them) until cond holds or time runs out.
-template <class F> bool wait_for(F cond)
-{
-    DWORD dwStart = GetTickCount();
-    while (!cond()) {
-        if (GetTickCount() - dwStart > TIMEOUT_MS)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-    return true;
-}
-
 static void test_held_before_any_window()
 {
     CRunningSetup holder;
@@ -85,7 +70,8 @@ static void test_held_before_any_window()
     g_nBroadcasts = 0;
     Started s = start_setup();
     CHECK(s.ok);
-    CHECK(wait_for([&] { return WaitForSingleObject(s.pi.hProcess, 0) == WAIT_OBJECT_0; }));
+    // wait.h dispatches this test's messages meanwhile: the broadcast, if any, waits for them.
+    CHECK(wait::ended(s.pi.hProcess, "Setup to end by itself"));
     CHECK_EQ(g_nBroadcasts, 0);
     if (WaitForSingleObject(s.pi.hProcess, 0) != WAIT_OBJECT_0)
         TerminateProcess(s.pi.hProcess, 3);
@@ -98,9 +84,9 @@ static void test_name_taken_by_another_kind_of_object()
     CHECK(hSquat != nullptr);
     Started s = start_setup();
     CHECK(s.ok);
-    CHECK(wait_for([&] { return shows_a_window(s.pi.dwProcessId); }));
+    CHECK(wait::until([&] { return shows_a_window(s.pi.dwProcessId); }, "a window of Setup"));
     TerminateProcess(s.pi.hProcess, 3);
-    WaitForSingleObject(s.pi.hProcess, TIMEOUT_MS);
+    CHECK(wait::ended(s.pi.hProcess, "Setup to end"));
     CloseHandle(s.pi.hProcess);
     CloseHandle(hSquat);
 }

@@ -3,6 +3,7 @@
 // message and broadcast. (The same from outside, on the real program: tests/driver.)
 #include "check.h"
 #include "msgbox_recorder.h"
+#include "player.h"
 #include "AllControlsSheet.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
@@ -47,24 +48,6 @@ static void test_sheet_header_and_pages()
     CHECK(g_bAssignHotkey && g_bDesktopIcon);
 }
 
-// Plays one action on a timer inside the wizard's modal loop. The action returns false while
-// the wizard is not ready for it yet (not shown, or its buttons not yet set: the pages post
-// them), and is played again a little later, for at most ten seconds.
-static bool (*g_pfnAction)();
-static DWORD g_dwActionStart;
-static void CALLBACK play(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    if (!g_pfnAction() && GetTickCount() - g_dwActionStart < 10000)
-        SetTimer(nullptr, 0, 100, play);
-}
-static void play_soon(bool (*pfnAction)())
-{
-    g_pfnAction = pfnAction;
-    g_dwActionStart = GetTickCount();
-    SetTimer(nullptr, 0, 300, play);
-}
-
 static CAllControlsSheet* g_pSheet;
 static LRESULT g_lBigIcon, g_lSmallIcon, g_lDragIcon;
 static BOOL g_bBackEnabled = TRUE, g_bNextEnabled = FALSE, g_bHelpShown = TRUE;
@@ -74,10 +57,11 @@ static void test_sheet_on_screen()
     CAllControlsSheet sheet(g_szWizardCaption);
     sheet.SetWizardMode();
     g_pSheet = &sheet;
-    play_soon([] {
+    // The pages post their buttons: Next reads enabled once the wizard is ready.
+    player::play({[] {
         HWND h = g_pSheet->m_hWnd;
         if (!h || !IsWindowEnabled(GetDlgItem(h, ID_WIZNEXT)))
-            return false;
+            return player::again();
         g_lBigIcon = SendMessageA(h, WM_GETICON, ICON_BIG, 0);
         g_lSmallIcon = SendMessageA(h, WM_GETICON, ICON_SMALL, 0);
         g_lDragIcon = SendMessageA(h, WM_QUERYDRAGICON, 0, 0);
@@ -85,8 +69,7 @@ static void test_sheet_on_screen()
         g_bNextEnabled = IsWindowEnabled(GetDlgItem(h, ID_WIZNEXT));
         g_bHelpShown = IsWindowVisible(GetDlgItem(h, IDHELP));
         PostMessageA(h, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        return true;
-    });
+    }});
     CHECK_EQ(sheet.DoModal(), (INT_PTR)IDCANCEL);
     LRESULT lIcon = reinterpret_cast<LRESULT>(sheet.m_hIcon);
     CHECK_EQ(g_lBigIcon, lIcon);
@@ -130,11 +113,12 @@ static void test_init_instance_cancelled()
     HWND hRecorder = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     msgbox::start();
     g_pfnAfxMessageBoxHook = record_box;
-    play_soon([] {
+    player::play({[] {
         bool bCancelled = false;
         EnumThreadWindows(GetCurrentThreadId(), cancel_wizard, reinterpret_cast<LPARAM>(&bCancelled));
-        return bCancelled;
-    });
+        if (!bCancelled)
+            player::again();
+    }});
     CHECK(!theApp.InitInstance());
     CHECK_STR(g_events.c_str(), "box2 broadcast ");
     CHECK_EQ(msgbox::shown().size(), 1u);
