@@ -14,6 +14,7 @@
 #include "resource.h"
 #include "../uninst/boxdriver.h"
 #include "../wait.h"
+#include "../testwindow.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
@@ -52,17 +53,6 @@ static LRESULT CALLBACK RecorderProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-static void create_recorder()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = RecorderProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "WizDriverRecorder";
-    RegisterClassA(&wc);
-    // A top-level window (not message-only), so that HWND_BROADCAST reaches it.
-    CreateWindowA(wc.lpszClassName, "wizdriver", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                  wc.hInstance, nullptr);
-}
 
 void wait_until(const std::function<bool()>& cond, const std::string& strWhat,
                 const std::function<std::string()>& lastSeen)
@@ -262,22 +252,12 @@ static void step_start_again()
     CloseHandle(pi.hProcess);
 }
 
-// A window of the driver's own class, not the recorder's, so that the broadcast is counted once.
-static HWND create_front_window()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "WizDriverFront";
-    RegisterClassA(&wc);
-    return CreateWindowA(wc.lpszClassName, "wizdriver in front", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64,
-                         nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 // take-foreground: a window of the driver's own becomes the foreground window.
 static void step_take_foreground()
 {
-    static HWND s_hWnd = create_front_window();
+    // A window of a class of its own, not the recorder's, so that the broadcast is counted once.
+    static HWND s_hWnd = create_test_window("WizDriverFront", DefWindowProcA, WS_POPUP | WS_VISIBLE, 64);
     SetForegroundWindow(s_hWnd);
     wait_until([&] { return GetForegroundWindow() == s_hWnd; }, "the driver's window in front");
 }
@@ -682,7 +662,7 @@ int main(int argc, char** argv)
         g_includeDirs.push_back(strDirs.substr(0, nEnd));
         strDirs = nEnd == std::string::npos ? "" : strDirs.substr(nEnd + 1);
     }
-    create_recorder();
+    create_test_window("WizDriverRecorder", RecorderProc);
     run_script(strScript);
     if (g_pi.hProcess && WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT)
         fail("the script ended with the program still running");

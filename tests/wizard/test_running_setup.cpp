@@ -5,6 +5,7 @@
 // Argument: the built Setup.exe.
 #include "check.h"
 #include "wait.h"
+#include "testwindow.h"
 #include "RunningSetup.h"
 #include "Product.h"
 #include <string>
@@ -19,15 +20,6 @@ static LRESULT CALLBACK count_broadcasts(HWND hWnd, UINT nMsg, WPARAM wParam, LP
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-static void create_broadcast_counter()
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = count_broadcasts;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BroadcastCounter";
-    RegisterClassA(&wc);
-    CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 struct Started
 {
@@ -98,7 +90,7 @@ int main(int argc, char** argv)
         return 2;
     }
     g_setupExe = argv[1];
-    create_broadcast_counter();
+    create_test_window("BroadcastCounter", count_broadcasts);
     test_held_before_any_window();
     test_name_taken_by_another_kind_of_object();
     return check_summary();
