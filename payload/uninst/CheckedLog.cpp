@@ -28,29 +28,10 @@ BOOL CCheckedLog::Check(const CLogFile& log, const char* pszProductFolder)
     }
     // Directories last: a shortcut recorded after its folder still vouches for it.
     for (int i = 0; i < m_nCount; ++i) {
-        if (m_pItems[i].dwKind == LOG_DIRECTORY && !IsRemovableDirectory(m_pItems[i].szText) &&
-            !IsOnRecordedPath(log, i))
+        if (m_pItems[i].dwKind == LOG_DIRECTORY && !IsRemovableDirectory(log, i))
             return FALSE;
     }
     return TRUE;
-}
-
-// The installation records paths as the user typed them: a folder typed as "A\..\B" makes "A"
-// on its way, records it, and records the files as "A\..\B\...". Such a level is a folder above
-// a recorded file or shortcut in the recorded text, although not in the canonical form.
-BOOL CCheckedLog::IsOnRecordedPath(const CLogFile& log, int nDirectory) const
-{
-    char szDirectory[PATH_CAPACITY];
-    char szText[PATH_CAPACITY];
-    log.GetText(nDirectory, szDirectory);
-    for (int i = 0; i < m_nCount; ++i) {
-        if (m_pItems[i].dwKind != LOG_FILE && m_pItems[i].dwKind != LOG_SHORTCUT)
-            continue;
-        log.GetText(i, szText);
-        if (PathIsSameOrAncestor(szDirectory, szText))
-            return TRUE;
-    }
-    return FALSE;
 }
 
 BOOL CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
@@ -75,15 +56,29 @@ BOOL CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
     }
 }
 
-BOOL CCheckedLog::IsRemovableDirectory(const char* pszPath) const
+// The product's folder or a folder above it, or a recorded shortcut's folder or one above it.
+// The installation also records paths as the user typed them: a folder typed as "A\..\B" makes
+// "A" on its way, records it, and records the files as "A\..\B\...". Such a level is a folder
+// above a recorded file or shortcut in the recorded text, although not in the canonical form.
+BOOL CCheckedLog::IsRemovableDirectory(const CLogFile& log, int nDirectory) const
 {
+    const char* pszPath = m_pItems[nDirectory].szText;
     if (PathIsSameOrAncestor(pszPath, m_szProductFolder))
         return TRUE;
+    char szRecorded[PATH_CAPACITY];
+    log.GetText(nDirectory, szRecorded);
     for (int i = 0; i < m_nCount; ++i) {
+        DWORD dwKind = m_pItems[i].dwKind;
         char szFolder[PATH_CAPACITY];
-        if (m_pItems[i].dwKind == LOG_SHORTCUT && PathGetFolder(szFolder, m_pItems[i].szText) &&
+        char szText[PATH_CAPACITY];
+        if (dwKind == LOG_SHORTCUT && PathGetFolder(szFolder, m_pItems[i].szText) &&
             PathIsSameOrAncestor(pszPath, szFolder))
             return TRUE;
+        if (dwKind == LOG_FILE || dwKind == LOG_SHORTCUT) {
+            log.GetText(i, szText);
+            if (PathIsSameOrAncestor(szRecorded, szText))
+                return TRUE;
+        }
     }
     return FALSE;
 }

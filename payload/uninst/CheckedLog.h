@@ -37,8 +37,7 @@ private:
     };
 
     BOOL TakeRecord(const CLogFile& log, int nIndex);
-    BOOL IsRemovableDirectory(const char* pszPath) const;
-    BOOL IsOnRecordedPath(const CLogFile& log, int nDirectory) const;
+    BOOL IsRemovableDirectory(const CLogFile& log, int nDirectory) const;
 
     Item* m_pItems;
     int m_nCount;

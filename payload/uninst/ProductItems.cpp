@@ -30,7 +30,7 @@ const char* GetProductFileName(int nIndex)
     return s_rgszFiles[nIndex];
 }
 
-BOOL IsProductFileName(const char* pszName)
+static BOOL IsProductFileName(const char* pszName)
 {
     return IsOneOf(pszName, s_rgszFiles);
 }

@@ -7,9 +7,6 @@ const int PRODUCT_FILE_COUNT = 5;
 // The name of installed file nIndex (0 to PRODUCT_FILE_COUNT - 1).
 const char* GetProductFileName(int nIndex);
 
-// pszName is the name of an installed file.
-BOOL IsProductFileName(const char* pszName);
-
 // pszName is the name of one of the shortcut files the installation saves.
 BOOL IsProductShortcutName(const char* pszName);
 
