@@ -6,14 +6,14 @@
 #pragma once
 #include "driver.h"
 #include "resource.h"
-#include "../shelllink.h"
-#include "../wait.h"
+#include "shelllink.h"
+#include "wait.h"
 #include <commctrl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <map>
-#include "../testfs.h"
+#include "testfs.h"
 
 namespace pages {
 

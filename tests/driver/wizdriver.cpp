@@ -12,9 +12,9 @@
 #include <functional>
 #include "driver.h"
 #include "resource.h"
-#include "../uninst/boxdriver.h"
-#include "../wait.h"
-#include "../testwindow.h"
+#include "boxdriver.h"
+#include "wait.h"
+#include "testwindow.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {

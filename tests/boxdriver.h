@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "../wait.h"
+#include "wait.h"
 
 namespace boxdriver {
 
