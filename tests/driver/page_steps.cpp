@@ -1,9 +1,5 @@
-// Steps for the destination, browser, program folder and shortcut-key pages: fixtures undone
-// when the driver ends, the browser's tree, lists and check boxes, the uninstall log and the
-// shortcuts, timing for the benchmarks, the demonstration's screenshots. They are listed, with
-// the driver's own, in README.md; this unit compiles on its own (page_steps.cpp) and gives
-// the driver its table, pages::steps().
-#pragma once
+// Steps for the destination, browser, program folder and shortcut-key pages (see page_steps.h).
+#include "page_steps.h"
 #include "driver.h"
 #include "resource.h"
 #include "shelllink.h"
@@ -376,23 +372,48 @@ static void step_expect_check(const std::vector<std::string>& w)
 
 // ---- the uninstall log and the shortcuts ----
 
-struct LogRecord
-{
-    unsigned nKind;
-    std::string text;
+using testfs::LogRecord;
+
+// Scripts name a record's kind as engine/UninstallLog.h does; print-log says it in words.
+static const struct { const char* name; LogRecordKind kind; const char* words; } s_recordKinds[] = {
+    {"LOG_DIRECTORY", LOG_DIRECTORY, "directory"},
+    {"LOG_FILE", LOG_FILE, "file"},
+    {"LOG_REGKEY", LOG_REGKEY, "registry key"},
+    {"LOG_SHORTCUT", LOG_SHORTCUT, "shortcut"},
 };
+
+static LogRecordKind record_kind(const std::string& name)
+{
+    for (const auto& k : s_recordKinds)
+        if (name == k.name)
+            return k.kind;
+    fail("unknown record kind " + name + " (kinds are named as in engine/UninstallLog.h)");
+}
+
+static std::string kind_name(unsigned kind)
+{
+    for (const auto& k : s_recordKinds)
+        if (kind == (unsigned)k.kind)
+            return k.name;
+    return std::to_string(kind);
+}
+
+static const char* kind_words(unsigned kind)
+{
+    for (const auto& k : s_recordKinds)
+        if (kind == (unsigned)k.kind)
+            return k.words;
+    return "?";
+}
 
 static std::vector<LogRecord> read_log(const std::string& path)
 {
     std::string bytes;
     if (!testfs::read_file(path, bytes))
         fail("no log " + path);
-    std::vector<testfs::LogRecord> parsed;
-    if (!testfs::parse_log(bytes, parsed))
-        fail(path + " ends inside a record");
     std::vector<LogRecord> records;
-    for (const testfs::LogRecord& r : parsed)
-        records.push_back({r.kind, r.text});
+    if (!testfs::parse_log(bytes, records))
+        fail(path + " ends inside a record");
     return records;
 }
 
@@ -402,7 +423,7 @@ static void step_expect_records(const std::vector<std::string>& w)
     if (records.size() != (size_t)atoi(arg(w, 2).c_str())) {
         std::string s;
         for (auto& r : records)
-            s += "\n    " + std::to_string(r.nKind) + " " + r.text;
+            s += "\n    " + kind_name(r.kind) + " " + r.text;
         fail(std::to_string(records.size()) + " records:" + s);
     }
 }
@@ -415,8 +436,8 @@ static void step_expect_record(const std::vector<std::string>& w)
         fail("no record " + w[2]);
     const LogRecord& r = records[nIndex - 1];
     std::string want = expand(arg(w, 4));
-    if (r.nKind != (unsigned)atoi(arg(w, 3).c_str()) || r.text != want)
-        fail("record " + w[2] + " is " + std::to_string(r.nKind) + " " + r.text);
+    if (r.kind != (unsigned)record_kind(arg(w, 3)) || r.text != want)
+        fail("record " + w[2] + " is " + kind_name(r.kind) + " " + r.text);
 }
 
 static void step_expect_hotkey(const std::vector<std::string>& w)
@@ -536,12 +557,10 @@ static void step_screenshot(const std::vector<std::string>& w)
                "the screenshot " + png);
 }
 
-static const char* const s_kindNames[] = {"", "directory", "file", "registry key", "shortcut"};
-
 static void step_print_log(const std::vector<std::string>& w)
 {
     for (const LogRecord& r : read_log(expand(arg(w, 1))))
-        printf("installed %-12s %s\n", r.nKind < 5 ? s_kindNames[r.nKind] : "?", r.text.c_str());
+        printf("installed %-12s %s\n", kind_words(r.kind), r.text.c_str());
     fflush(stdout);
 }
 
@@ -551,9 +570,9 @@ static void step_remove_logged(const std::vector<std::string>& w)
     std::vector<LogRecord> records = read_log(path);
     DeleteFileA(path.c_str());
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (it->nKind == 1)
+        if (it->kind == LOG_DIRECTORY)
             RemoveDirectoryA(it->text.c_str());
-        else if (it->nKind == 3)
+        else if (it->kind == LOG_REGKEY)
             RegDeleteKeyA(HKEY_LOCAL_MACHINE, it->text.c_str());
         else
             DeleteFileA(it->text.c_str());

@@ -11,6 +11,7 @@
 #include <vector>
 #include <functional>
 #include "driver.h"
+#include "page_steps.h"
 #include "resource.h"
 #include "boxdriver.h"
 #include "wait.h"
