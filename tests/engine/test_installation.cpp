@@ -68,7 +68,6 @@ static void test_stops_before_payload()
         CHECK(!exists(join(dir, "Prog")));
         CHECK(!exists(join(dir, "file.txt\\Sub")));
     }
-    CHECK_CASE("");
 }
 
 int main()

@@ -70,7 +70,7 @@ static void check_dialog(const Dialog& expected)
 {
     const DWORD childVisible = WS_CHILD | WS_VISIBLE;
     const BYTE* pb = find(RT_DIALOG, MAKEINTRESOURCEA(expected.id));
-    if (!CHECK(pb != nullptr))
+    if (!CHECK_NE(pb, nullptr))
         return;
     const DLGTEMPLATE* t = (const DLGTEMPLATE*)pb;
     CHECK_EQ(t->style, expected.style);
@@ -91,13 +91,19 @@ static void check_dialog(const Dialog& expected)
         CHECK_EQ((int)(short)item->id, c.id);
         CHECK_EQ(item->style, c.style | childVisible);
         CHECK_EQ(item->dwExtendedStyle, 0u);
-        CHECK(item->x == c.x && item->y == c.y && item->cx == c.cx && item->cy == c.cy);
+        CHECK_EQ(item->x, c.x);
+        CHECK_EQ(item->y, c.y);
+        CHECK_EQ(item->cx, c.cx);
+        CHECK_EQ(item->cy, c.cy);
         p = (const WORD*)(item + 1);
         // Predefined classes are stored as atoms. The one class stored as a string compares
         // without regard to case, as the dialog manager looks it up (the resource compiler
         // stores it in capitals).
         std::string cls = read_sz_or_ord(p, true);
-        CHECK(cls == c.cls || (c.cls == "SysTreeView32" && lstrcmpiA(cls.c_str(), c.cls.c_str()) == 0));
+        if (c.cls == "SysTreeView32")
+            CHECK_STR_NOCASE(cls, c.cls);
+        else
+            CHECK_EQ(cls, c.cls);
         CHECK_EQ(read_sz_or_ord(p, false), c.text);
         WORD cbExtra = *p++;
         CHECK_EQ(cbExtra, 0);
@@ -152,7 +158,6 @@ static void test_dialogs()
         CHECK_CASE(d.caption.c_str());
         check_dialog(d);
     }
-    CHECK_CASE("");
 }
 
 // ---- strings, version, pictures, manifest ------------------------------------------------
@@ -178,11 +183,10 @@ static void test_strings()
         int cch = LoadStringA(g_hSetup, c.id, sz, sizeof sz);
         CHECK_CASE(c.text ? c.text : "absent id");
         if (c.text)
-            CHECK(cch > 0 && strcmp(sz, c.text) == 0);
+            CHECK_STR(cch > 0 ? sz : "", c.text);
         else
             CHECK_EQ(cch, 0);
     }
-    CHECK_CASE("");
 }
 
 static void test_version(const char* pszSetupPath)
@@ -201,9 +205,10 @@ static void test_version(const char* pszSetupPath)
 static void check_bitmap(int id, LONG width, LONG height)
 {
     const BITMAPINFOHEADER* bih = (const BITMAPINFOHEADER*)find(RT_BITMAP, MAKEINTRESOURCEA(id));
-    if (!CHECK(bih != nullptr))
+    if (!CHECK_NE(bih, nullptr))
         return;
-    CHECK(bih->biWidth == width && bih->biHeight == height);
+    CHECK_EQ(bih->biWidth, width);
+    CHECK_EQ(bih->biHeight, height);
     CHECK_EQ(bih->biBitCount, 4);
 }
 
@@ -216,22 +221,28 @@ static void test_pictures()
     check_bitmap(IDB_DRIVE_IMAGES, 80, 15);
     check_bitmap(IDB_SIDE_PICTURE, 117, 240);
     const WORD* dir = (const WORD*)find(RT_GROUP_ICON, MAKEINTRESOURCEA(IDR_MAINFRAME));
-    if (!CHECK(dir != nullptr))
+    if (!CHECK_NE(dir, nullptr))
         return;
     CHECK_EQ(dir[2], 2);
     const GroupIconEntry* e = (const GroupIconEntry*)(dir + 3);
-    CHECK(e[0].width == 32 && e[0].height == 32 && e[0].colors == 16 && e[0].bitCount == 4);
-    CHECK(e[1].width == 16 && e[1].height == 16 && e[1].colors == 16 && e[1].bitCount == 4);
+    for (int i = 0; i < 2; ++i) {
+        BYTE size = i ? 16 : 32;
+        CHECK_EQ(e[i].width, size);
+        CHECK_EQ(e[i].height, size);
+        CHECK_EQ(e[i].colors, 16);
+        CHECK_EQ(e[i].bitCount, 4);
+    }
 }
 
 static void test_manifest()
 {
     DWORD cb = 0;
     const char* pb = (const char*)find(RT_MANIFEST, MAKEINTRESOURCEA(1), &cb);
-    if (!CHECK(pb != nullptr))
+    if (!CHECK_NE(pb, nullptr))
         return;
     std::string manifest(pb, cb);
-    CHECK(manifest.find("level=\"requireAdministrator\"") != std::string::npos);
+    if (!CHECK(manifest.find("level=\"requireAdministrator\"") != std::string::npos))
+        printf("  manifest: %s\n", manifest.c_str());
 }
 
 int main(int argc, char** argv)
@@ -239,7 +250,7 @@ int main(int argc, char** argv)
     if (!CHECK_EQ(argc, 2))
         return check_summary();
     g_hSetup = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!CHECK(g_hSetup != nullptr))
+    if (!CHECK_NE(g_hSetup, nullptr))
         return check_summary();
     test_dialogs();
     test_strings();

@@ -68,7 +68,7 @@ private:
 static bool decode_resource(Picture& picture)
 {
     HRSRC h = FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_SIDE_PICTURE), RT_BITMAP);
-    if (!CHECK(h != nullptr))
+    if (!CHECK_NE(h, nullptr))
         return false;
     DWORD cb = SizeofResource(nullptr, h);
     const BITMAPINFO* info = (const BITMAPINFO*)LockResource(LoadResource(nullptr, h));
@@ -76,9 +76,10 @@ static bool decode_resource(Picture& picture)
     CHECK_EQ(bih.biCompression, (DWORD)BI_RLE4);
     CHECK_EQ(bih.biBitCount, 4);
     CHECK_EQ(bih.biClrUsed, 16u);
-    CHECK(bih.biWidth == kWidth && bih.biHeight == kHeight);  // positive: bottom-up
+    CHECK_EQ(bih.biWidth, kWidth);
+    CHECK_EQ(bih.biHeight, kHeight);  // positive: bottom-up
     DWORD header = bih.biSize + 16 * sizeof(RGBQUAD);
-    if (!CHECK(bih.biSizeImage == cb - header))
+    if (!CHECK_EQ(bih.biSizeImage, cb - header))
         return false;
     std::vector<BYTE> indices = RunLengthReader((const BYTE*)info + header, bih.biSizeImage).read();
     if (!CHECK_EQ(indices.size(), size_t(kWidth * kHeight)))
@@ -119,7 +120,8 @@ static BITMAPINFO top_down_32bit(int width, int height)
 static void check_bitmap_pixels(HBITMAP hbm, const Picture& expected)
 {
     BITMAP bm = {};
-    if (!CHECK(hbm && GetObjectA(hbm, sizeof bm, &bm)) || !CHECK(bm.bmWidth == kWidth && bm.bmHeight == kHeight))
+    if (!CHECK(hbm && GetObjectA(hbm, sizeof bm, &bm)) || !CHECK_EQ(bm.bmWidth, kWidth) ||
+        !CHECK_EQ(bm.bmHeight, kHeight))
         return;
     std::vector<DWORD> bits(kWidth * kHeight);
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
@@ -134,7 +136,7 @@ static void check_static_paints(HWND hStatic, const Picture& expected)
 {
     RECT rc;
     GetClientRect(hStatic, &rc);
-    if (!CHECK(rc.right == kWidth && rc.bottom == kHeight))  // a bitmap static takes its size
+    if (!CHECK_EQ(rc.right, kWidth) || !CHECK_EQ(rc.bottom, kHeight))  // a bitmap static takes its size
         return;
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
     void* bits = nullptr;
@@ -166,7 +168,7 @@ static void test_bitmap_static(const Picture& expected)
                                    GetModuleHandleA(nullptr), nullptr);
     HWND hStatic = CreateWindowExA(0, "Static", "#120", WS_CHILD | WS_VISIBLE | SS_BITMAP, 5, 5, 10, 10, hParent,
                                    nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (CHECK(hStatic != nullptr)) {
+    if (CHECK_NE(hStatic, nullptr)) {
         check_bitmap_pixels((HBITMAP)SendMessageA(hStatic, STM_GETIMAGE, IMAGE_BITMAP, 0), expected);
         check_static_paints(hStatic, expected);
     }

@@ -131,9 +131,8 @@ static void check_written_values()
         Value v = read_value(e.key, e.name);
         CHECK(v.found);
         CHECK_EQ(v.type, (DWORD)REG_SZ);
-        CHECK(v.bytes == sz(e.data));
+        CHECK_EQ(v.bytes, sz(e.data));
     }
-    CHECK_CASE("");
 }
 
 static void test_fresh_registration()
@@ -144,9 +143,9 @@ static void test_fresh_registration()
     check_written_values();
     // Wine stores the NUL whatever size it is given, so the sizes passed are checked as well:
     // length + 1 each, the quotes of UninstallString counted.
-    CHECK(s_setSizes == (std::vector<DWORD>{9, 39, 39}));
-    CHECK(s_createAccess == (std::vector<REGSAM>{KEY_WRITE, KEY_WRITE}));
-    CHECK(records == (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
+    CHECK_EQ(s_setSizes, (std::vector<DWORD>{9, 39, 39}));
+    CHECK_EQ(s_createAccess, (std::vector<REGSAM>{KEY_WRITE, KEY_WRITE}));
+    CHECK_EQ(records, (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
     // Nothing else appears in the keys.
     CHECK_EQ(value_count(UNINSTALL_KEY), 2u);
     CHECK_EQ(value_count(APP_PATHS_KEY), 1u);
@@ -164,9 +163,9 @@ static void test_keys_of_an_earlier_installation()
     std::vector<LogRecord> records;
     CHECK(register_product(records));
     check_written_values();
-    CHECK(records == (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
-    CHECK(read_value(UNINSTALL_KEY, "Publisher").bytes == sz("kept"));
-    CHECK(read_value(APP_PATHS_KEY, "Path").bytes == sz("C:\\Old"));
+    CHECK_EQ(records, (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
+    CHECK_EQ(read_value(UNINSTALL_KEY, "Publisher").bytes, sz("kept"));
+    CHECK_EQ(read_value(APP_PATHS_KEY, "Path").bytes, sz("C:\\Old"));
 }
 
 static void test_failures()
@@ -194,13 +193,12 @@ static void test_failures()
         if (c.uninstallKey)
             CHECK_EQ(value_count(UNINSTALL_KEY), c.uninstallValues);
         if (c.uninstallValues >= 1)
-            CHECK(read_value(UNINSTALL_KEY, "DisplayName").bytes == sz("Tarvello"));
+            CHECK_EQ(read_value(UNINSTALL_KEY, "DisplayName").bytes, sz("Tarvello"));
         CHECK_EQ(key_exists(APP_PATHS_KEY), c.appPathsKey);
         if (c.appPathsKey)
             CHECK_EQ(value_count(APP_PATHS_KEY), 0u);
         CHECK_EQ(records, c.logged);
     }
-    CHECK_CASE("");
 }
 
 int main()

@@ -83,7 +83,7 @@ static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
     std::vector<LogRecord> got;
     CHECK(parse_log(o.bytes, got));
     CHECK_EQ(got, expected);
-    CHECK(o.bytes == encode(expected));
+    CHECK_EQ(o.bytes, encode(expected));
 }
 
 static void check_final_message(const Outcome& o, UINT id, UINT flags)
@@ -103,29 +103,34 @@ static void test_complete_runs()
     shellfolders::set_desktop(K.c_str());
     const std::vector<LogRecord> all = full_log(D, P, K);
 
-    CHECK_CASE("new installation directory and program folder");
-    Outcome o = install(D, P, TRUE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, all);
-    for (const LogRecord& r : all)
-        CHECK(exists(r.text) || r.kind == LOG_REGKEY);
-    CHECK(reg_string(UNINSTALL_KEY, "UninstallString") == "\"" + D + "\\UnInst.exe\"");
-    CHECK(reg_string(APP_PATHS_KEY, nullptr) == D + "\\Tarvmain.exe");
-
-    CHECK_CASE("again into the same places");
-    o = install(D, P, TRUE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
-
-    CHECK_CASE("desktop shortcut not chosen");
-    const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
-    const std::string K2 = fresh_dir(S.c_str(), "Desk2");
-    shellfolders::set_desktop(K2.c_str());
-    o = install(D2, P2, FALSE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    CHECK(list_dir(K2).empty());
-    CHECK_CASE("");
+    {
+        CHECK_CASE("new installation directory and program folder");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, all);
+        for (const LogRecord& r : all) {
+            CHECK_CASE(r.text);
+            CHECK(r.kind == LOG_REGKEY || exists(r.text));
+        }
+        CHECK_EQ(reg_string(UNINSTALL_KEY, "UninstallString"), "\"" + D + "\\UnInst.exe\"");
+        CHECK_EQ(reg_string(APP_PATHS_KEY, nullptr), D + "\\Tarvmain.exe");
+    }
+    {
+        CHECK_CASE("again into the same places");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
+    }
+    {
+        CHECK_CASE("desktop shortcut not chosen");
+        const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
+        const std::string K2 = fresh_dir(S.c_str(), "Desk2");
+        shellfolders::set_desktop(K2.c_str());
+        Outcome o = install(D2, P2, FALSE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+        CHECK(list_dir(K2).empty());
+    }
 }
 
 static LONG WINAPI fail_create_key(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD)
@@ -140,40 +145,43 @@ static void test_runs_that_stop()
     const std::string K = fresh_dir(S.c_str(), "StopDesk");
     shellfolders::set_desktop(K.c_str());
 
-    CHECK_CASE("registration fails");
-    std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
-    g_pfnRegCreateKeyExA = fail_create_key;
-    Outcome o = install(D, P, TRUE);
-    g_pfnRegCreateKeyExA = RegCreateKeyExA;
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
-    CHECK(!exists(P));
-
+    {
+        CHECK_CASE("registration fails");
+        std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
+        g_pfnRegCreateKeyExA = fail_create_key;
+        Outcome o = install(D, P, TRUE);
+        g_pfnRegCreateKeyExA = RegCreateKeyExA;
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
+        CHECK(!exists(P));
+    }
     // The upper level is made and logged; without the last one there is no program folder, so
     // no shortcut is attempted.
-    CHECK_CASE("program folder whose last level cannot be made");
-    D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
-    o = install(D, P, TRUE);
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
-    expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
-    check_log(o, expected);
-    CHECK(list_dir(join(S, "Menu\\New")).empty());
-    CHECK(list_dir(K).empty());
-
+    {
+        CHECK_CASE("program folder whose last level cannot be made");
+        std::string D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
+        expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
+        check_log(o, expected);
+        CHECK(list_dir(join(S, "Menu\\New")).empty());
+        CHECK(list_dir(K).empty());
+    }
     // COM already initialised on the thread: every Start-menu shortcut is skipped, and the
     // desktop shortcut is not attempted.
-    CHECK_CASE("Start-menu step fails");
-    D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
-    CoInitialize(nullptr);
-    o = install(D, P, TRUE);
-    for (int i = 0; i < 1 + 4; ++i)
-        CoUninitialize();
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    CHECK(list_dir(P).empty());
-    CHECK(list_dir(K).empty());
-    CHECK_CASE("");
+    {
+        CHECK_CASE("Start-menu step fails");
+        std::string D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
+        CoInitialize(nullptr);
+        Outcome o = install(D, P, TRUE);
+        for (int i = 0; i < 1 + 4; ++i)
+            CoUninitialize();
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        CHECK(list_dir(P).empty());
+        CHECK(list_dir(K).empty());
+    }
 }
 
 int main()

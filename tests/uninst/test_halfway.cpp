@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     msgbox::start();
     theApp.RunInstallation();
     CHECK_EQ(msgbox::shown().size(), 2u);
-    CHECK(!msgbox::shown().empty() && msgbox::shown().front().id == IDS_BAD_RESOURCES);
+    if (!msgbox::shown().empty())
+        CHECK_EQ(msgbox::shown().front().id, (UINT)IDS_BAD_RESOURCES);
 
     std::string bytes;
     std::vector<LogRecord> records;

@@ -94,11 +94,13 @@ static void test_refused_logs()
 
         run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, c.noLog ? IDS_LOG_UNREADABLE : IDS_LOG_DAMAGED)});
         std::string after;
-        CHECK(c.noLog ? !exists(h.log) : read_file(h.log, after) && after == bytes);
+        if (c.noLog)
+            CHECK(!exists(h.log));
+        else if (CHECK(read_file(h.log, after)))
+            CHECK_EQ(after, bytes);
         CHECK(all_there(h));
         CHECK(list_dir(g_tmp).empty());
     }
-    CHECK_CASE("");
 }
 
 // What a hostile log aims at: files, folders and keys that no installation of the product
@@ -186,7 +188,6 @@ static void test_hostile_logs()
         CHECK(all_there(h) && exists(h.log));
         CHECK(list_dir(g_tmp).empty());
     }
-    CHECK_CASE("");
     DeleteFileA(canaries.systemFile.c_str());
     for (const std::string& key : canaries.keys)
         delete_key_tree(key);
@@ -224,7 +225,7 @@ static void test_removed()
     CHECK(!exists(h.P));
     CHECK(!key_exists(UNINSTALL_KEY));
     CHECK(key_exists(sibling));
-    CHECK(list_dir(h.base) == std::vector<std::string>{"other.txt"});
+    CHECK_EQ(list_dir(h.base), std::vector<std::string>{"other.txt"});
     check_finishing_copy(g_tmp);
     delete_key_tree(sibling);
 }
@@ -278,12 +279,12 @@ static void test_foreign_shortcuts()
 
         run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {lnk, h.P})});
         std::string after;
-        CHECK(read_file(lnk, after) && after == before);
+        if (CHECK(read_file(lnk, after)))
+            CHECK_EQ(after, before);
         CHECK(!exists(h.D) && !key_exists(UNINSTALL_KEY));
         CHECK(exists(doc));
         check_finishing_copy(g_tmp);
     }
-    CHECK_CASE("");
 }
 
 // More leftovers than the box can list: as many as fit, newest first, then "...".
@@ -313,9 +314,10 @@ static void test_long_leftover_list()
     const std::string& text = run.boxes[1].text;
     const std::string head = text_of(g_exe, IDS_NOT_ALL_REMOVED) + "\n\n" + dirs.back() + "\n";
     const std::string tail = "...\n\n" + text_of(g_exe, IDS_NOT_ALL_REMOVED_END);
-    CHECK(text.compare(0, head.size(), head) == 0);
-    CHECK(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0);
-    CHECK(text.find(dirs.front()) == std::string::npos);
+    CHECK_EQ(text.substr(0, head.size()), head);
+    CHECK_EQ(text.substr(text.size() > tail.size() ? text.size() - tail.size() : 0), tail);
+    if (!CHECK(text.find(dirs.front()) == std::string::npos))
+        printf("  text: %s\n", text.c_str());
     CHECK(text.size() < 3000);
     for (const std::string& dir : dirs)
         CHECK(exists(join(dir, "mine.txt")));
@@ -333,7 +335,7 @@ static void test_empty_log()
     run_uninstaller(g_exe, exe, {}, {message_box(g_exe, IDS_LOG_EMPTY)});
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());
-    CHECK(left == (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
+    CHECK_EQ(left, (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
     CHECK(list_dir(g_tmp).empty());
 }
 
@@ -359,7 +361,6 @@ static void test_finishing_switch()
         CHECK(all_there(h) && exists(h.log));
         CHECK_EQ(pending_deletion(read_pending_renames(), h.exe), -1);
     }
-    CHECK_CASE("");
     CloseHandle(hSelf);
 }
 
@@ -374,7 +375,7 @@ static void test_planted_dll()
     CopyFileA(g_probe.c_str(), join(h.D, "uxtheme.dll").c_str(), FALSE);
 
     run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
-    CHECK(list_dir(h.D) == std::vector<std::string>{"uxtheme.dll"});
+    CHECK_EQ(list_dir(h.D), std::vector<std::string>{"uxtheme.dll"});
     check_finishing_copy(g_tmp);
 }
 

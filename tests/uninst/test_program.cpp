@@ -44,14 +44,13 @@ static void test_form(const std::string& exe)
     };
     const IMAGE_IMPORT_DESCRIPTOR* imports =
         (const IMAGE_IMPORT_DESCRIPTOR*)at(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
-    if (!CHECK(imports != nullptr))
+    if (!CHECK_NE(imports, nullptr))
         return;
     for (; imports->Name; ++imports) {
         const char* name = at(imports->Name);
         CHECK_CASE(name ? name : "?");
         CHECK(name && is_known_dll(name));
     }
-    CHECK_CASE("");
 }
 
 static void test_version(const std::string& exe)
@@ -80,18 +79,22 @@ struct GroupIconEntry { BYTE width, height, colors, reserved; WORD planes, bitCo
 static void test_icon_and_manifest(const std::string& exe, const std::string& manifestFile)
 {
     HMODULE h = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!CHECK(h != nullptr))
+    if (!CHECK_NE(h, nullptr))
         return;
     // The product's icon, the first of the program, in its two images.
     std::string group = resource(h, RT_GROUP_ICON, MAKEINTRESOURCEA(1));
-    if (CHECK(group.size() == 6 + 2 * sizeof(GroupIconEntry))) {
+    if (CHECK_EQ(group.size(), 6 + 2 * sizeof(GroupIconEntry))) {
         const GroupIconEntry* e = (const GroupIconEntry*)(group.data() + 6);
-        CHECK(e[0].width == 32 && e[0].height == 32 && e[0].bitCount == 4);
-        CHECK(e[1].width == 16 && e[1].height == 16 && e[1].bitCount == 4);
+        for (int i = 0; i < 2; ++i) {
+            BYTE size = i ? 16 : 32;
+            CHECK_EQ(e[i].width, size);
+            CHECK_EQ(e[i].height, size);
+            CHECK_EQ(e[i].bitCount, 4);
+        }
     }
     std::string manifest;
     CHECK(read_file(manifestFile, manifest));
-    CHECK(resource(h, RT_MANIFEST, MAKEINTRESOURCEA(1)) == manifest);
+    CHECK_EQ(resource(h, RT_MANIFEST, MAKEINTRESOURCEA(1)), manifest);
     FreeLibrary(h);
 }
 

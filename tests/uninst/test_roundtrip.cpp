@@ -41,7 +41,8 @@ static Installed install(const std::string& D, const std::string& P, const std::
     msgbox::start();
     theApp.RunInstallation();
     CHECK_EQ(msgbox::shown().size(), 1u);
-    CHECK(!msgbox::shown().empty() && msgbox::shown().back().id == IDS_INSTALLED);
+    if (!msgbox::shown().empty())
+        CHECK_EQ(msgbox::shown().back().id, (UINT)IDS_INSTALLED);
 
     std::string bytes;
     CHECK(read_file(join(inst.D, PRODUCT_LOG_FILE), bytes));
@@ -51,7 +52,7 @@ static Installed install(const std::string& D, const std::string& P, const std::
         CHECK(product_item_exists(r));
     CHECK(exists(join(K, "Tarvello.lnk")));
     inst.uninstaller = shelllink::read(join(inst.P, "Tarvello Uninstall.lnk")).target;
-    CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
+    CHECK_EQ(lower(inst.uninstaller), lower(join(inst.D, "UnInst.exe")));
     return inst;
 }
 
@@ -70,7 +71,6 @@ static void test_nothing_remains(const std::string& K, const Installed& inst)
         CHECK_CASE(r.text.c_str());
         CHECK(!product_item_exists(r));
     }
-    CHECK_CASE("");
     // The folders that held the installation were there before it and stay.
     CHECK(list_dir(inst.D.substr(0, inst.D.rfind('\\'))).empty());
     CHECK(exists(K));
@@ -87,7 +87,7 @@ static void test_what_must_stay(const std::string& K)
     create_key(userKey);
     // Open without delete sharing, as a viewer that shows the readme would.
     HANDLE hReadme = CreateFileA(readme.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    CHECK(hReadme != INVALID_HANDLE_VALUE);
+    CHECK_NE(hReadme, INVALID_HANDLE_VALUE);
 
     // Newest record first: the key, then the readme; the folder after the last file.
     run_uninstaller(g_exe, inst.uninstaller, {IDYES},
@@ -97,14 +97,13 @@ static void test_what_must_stay(const std::string& K)
 
     std::vector<std::string> left = list_dir(inst.D);
     std::sort(left.begin(), left.end());
-    CHECK(left == (std::vector<std::string>{"My notes.txt", "Readme.txt"}));
+    CHECK_EQ(left, (std::vector<std::string>{"My notes.txt", "Readme.txt"}));
     CHECK(key_exists(userKey));
     for (const LogRecord& r : inst.records) {
         CHECK_CASE(r.text.c_str());
         bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_KEY;
         CHECK_EQ(product_item_exists(r), kept);
     }
-    CHECK_CASE("");
     check_finishing_copy(g_tmp);
 
     delete_key_tree(APP_PATHS_KEY);
@@ -123,7 +122,6 @@ static void test_long_install_folders(const std::string& K)
         std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
         test_nothing_remains(K, install(path_of_length(base, n), join(base, "Menu"), K));
     }
-    CHECK_CASE("");
 }
 
 // Under code page 932 a program folder of 90 double-byte characters, some with the trail byte
@@ -145,7 +143,7 @@ static void test_double_byte_program_folder(const std::string& K)
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);
     CHECK(cch < 260);
-    CHECK(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}) != inst.records.end());
+    CHECK_NE(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}), inst.records.end());
     test_nothing_remains(K, inst);
 }
 

@@ -136,7 +136,7 @@ inline void check_finishing_copy(const std::string& tmp)
         return;
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
-    CHECK(list_dir(folder) == std::vector<std::string>{"UnInst.exe"});
+    CHECK_EQ(list_dir(folder), std::vector<std::string>{"UnInst.exe"});
 
     std::vector<PendingRename> renames = read_pending_renames();
     int nCopy = pending_deletion(renames, copy);
@@ -187,7 +187,7 @@ inline boxdriver::Run run_uninstaller_at(check::Site at, const std::string& buil
         CHECK_EQ_AT(run.boxes[i].caption, text_of(builtExe, IDS_CAPTION), at);
         if (!expected[i].text.empty())
             CHECK_EQ_AT(run.boxes[i].text, expected[i].text, at);
-        CHECK_AT(run.boxes[i].buttons == expected[i].buttons, at);
+        CHECK_EQ_AT(run.boxes[i].buttons, expected[i].buttons, at);
     }
     return run;
 }

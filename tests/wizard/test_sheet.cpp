@@ -17,9 +17,9 @@ static void test_sheet_header_and_pages()
     g_strInstallDir.Empty();
     CAllControlsSheet sheet(g_szWizardCaption);
     CHECK_STR(sheet.GetRuntimeClass()->m_lpszClassName, "CAllControlsSheet");
-    CHECK(sheet.GetRuntimeClass()->CreateObject() == nullptr);
-    CHECK(sheet.m_hIcon != nullptr);
-    CHECK(sheet.m_psh.hIcon == sheet.m_hIcon);
+    CHECK_EQ(sheet.GetRuntimeClass()->CreateObject(), nullptr);
+    CHECK_NE(sheet.m_hIcon, nullptr);
+    CHECK_EQ(sheet.m_psh.hIcon, sheet.m_hIcon);
     CHECK(sheet.m_psh.dwFlags & PSH_USEHICON);
     CHECK(!(sheet.m_psh.dwFlags & (PSH_HASHELP | PSH_WIZARD)));
     CHECK_EQ(sheet.m_psh.nStartPage, 0u);
@@ -35,14 +35,14 @@ static void test_sheet_header_and_pages()
     for (auto& p : pages) {
         CHECK_CASE(p.name);
         CHECK_STR(p.page->GetRuntimeClass()->m_lpszClassName, p.name);
-        CHECK(p.owner == &sheet);
+        CHECK_EQ(p.owner, &sheet);
         CHECK(!(p.page->m_psp.dwFlags & (PSP_HASHELP | PSP_USETITLE)));
-        CHECK(p.page->m_psp.pszTemplate == MAKEINTRESOURCEA(p.nTemplate));
+        CHECK_EQ(p.page->m_psp.pszTemplate, MAKEINTRESOURCEA(p.nTemplate));
         CObject* pCreated = p.page->GetRuntimeClass()->CreateObject();
-        CHECK(pCreated && pCreated->GetRuntimeClass() == p.page->GetRuntimeClass());
+        if (CHECK_NE(pCreated, nullptr))
+            CHECK_EQ(pCreated->GetRuntimeClass(), p.page->GetRuntimeClass());
         delete pCreated;
     }
-    CHECK_CASE("");
     // The pages' constructors gave the choices their defaults before anything is shown.
     CHECK(!g_strInstallDir.IsEmpty());
     CHECK(g_bAssignHotkey && g_bDesktopIcon);
