@@ -1,10 +1,7 @@
 // The whole installation on given choices: UnInst.dat byte for byte, a second run into the
 // same places, no desktop shortcut, and runs that stop at the registry or the Start menu.
 #include "check.h"
-#include "testfs.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "UninstallLog.h"
 #include "Registration.h"
 #include "resource.h"
@@ -56,33 +53,17 @@ static std::vector<LogRecord> pick(const std::vector<LogRecord>& all, std::initi
     return picked;
 }
 
-struct Outcome
-{
-    std::vector<msgbox::Shown> boxes;
-    bool haveLog;
-    std::string bytes;
-};
+using Outcome = InstallationRun;
 
 static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop)
 {
-    g_strInstallDir = D.c_str();
-    g_strProgramFolder = P.c_str();
-    g_bAssignHotkey = TRUE;
-    g_bDesktopIcon = bDesktop;
-    msgbox::start();
-    theApp.RunInstallation();
-    Outcome o;
-    o.boxes = msgbox::shown();
-    o.haveLog = read_file(join(D, PRODUCT_LOG_FILE), o.bytes);
-    return o;
+    return run_installation({D, P, TRUE, bDesktop});
 }
 
 static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
 {
     CHECK(o.haveLog);
-    std::vector<LogRecord> got;
-    CHECK(parse_log(o.bytes, got));
-    CHECK_EQ(got, expected);
+    CHECK_EQ(o.records, expected);
     CHECK_EQ(o.bytes, encode(expected));
 }
 

@@ -2,9 +2,7 @@
 // the uninstaller), then the uninstaller on the log it left: everything recorded goes, and
 // the compressed copy that the installation left with it.
 #include "uninst_common.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "resource.h"
 
 using namespace testfs;
@@ -24,18 +22,11 @@ int main(int argc, char** argv)
     delete_key_tree(APP_PATHS_KEY);
 
     const std::string D = join(S, "Tarvello");
-    g_strInstallDir = D.c_str();
-    g_strProgramFolder = join(S, "Menu").c_str();
-    g_bDesktopIcon = FALSE;
-    msgbox::start();
-    theApp.RunInstallation();
-    CHECK_EQ(msgbox::shown().size(), 2u);
-    if (!msgbox::shown().empty())
-        CHECK_EQ(msgbox::shown().front().id, (UINT)IDS_BAD_RESOURCES);
-
-    std::string bytes;
-    std::vector<LogRecord> records;
-    CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes) && parse_log(bytes, records));
+    InstallationRun run = run_installation({D, join(S, "Menu"), TRUE, FALSE});
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (!run.boxes.empty())
+        CHECK_EQ(run.boxes.front().id, (UINT)IDS_BAD_RESOURCES);
+    CHECK(run.haveLog);
     const std::vector<LogRecord> expected = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, D},
         {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},
@@ -43,7 +34,7 @@ int main(int argc, char** argv)
         {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.gid")},
         {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},
     };
-    CHECK_EQ(records, expected);
+    CHECK_EQ(run.records, expected);
 
     // The compressed copy of the damaged file was never recorded, but it is the installation's
     // own leftover: it goes, and with it the installation directory.

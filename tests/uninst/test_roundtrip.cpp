@@ -3,9 +3,7 @@
 // wizard accepts and in code page 932 too; and what it must leave (a file of the user's, a
 // file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "resource.h"
 #include "shellfolders.h"
 
@@ -34,19 +32,12 @@ static Installed install(const std::string& D, const std::string& P, const std::
     Installed inst;
     inst.D = D;
     inst.P = P;
-    g_strInstallDir = inst.D.c_str();
-    g_strProgramFolder = inst.P.c_str();
-    g_bAssignHotkey = TRUE;
-    g_bDesktopIcon = TRUE;
-    msgbox::start();
-    theApp.RunInstallation();
-    CHECK_EQ(msgbox::shown().size(), 1u);
-    if (!msgbox::shown().empty())
-        CHECK_EQ(msgbox::shown().back().id, (UINT)IDS_INSTALLED);
-
-    std::string bytes;
-    CHECK(read_file(join(inst.D, PRODUCT_LOG_FILE), bytes));
-    CHECK(parse_log(bytes, inst.records));
+    InstallationRun run = run_installation({D, P});
+    CHECK_EQ(run.boxes.size(), 1u);
+    if (!run.boxes.empty())
+        CHECK_EQ(run.boxes.back().id, (UINT)IDS_INSTALLED);
+    CHECK(run.haveLog);
+    inst.records = run.records;
     CHECK_EQ(inst.records.size(), 13u + programLevels);
     for (const LogRecord& r : inst.records)
         CHECK(product_item_exists(r));
