@@ -10,8 +10,6 @@
 using namespace testfs;
 
 static std::string S;
-static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
 
 static std::string reg_string(const char* key, const char* name)
 {
@@ -33,8 +31,8 @@ static std::vector<LogRecord> full_log(const std::string& D, const std::string& 
         {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.gid"},
         {LOG_FILE, LOG_ROOT_NONE, D + "\\UnInst.exe"},
         {LOG_FILE, LOG_ROOT_NONE, D + "\\Readme.txt"},
-        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
-        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
         {LOG_DIRECTORY, LOG_ROOT_NONE, P},
         {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello.lnk"},
         {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Help.lnk"},
@@ -93,8 +91,8 @@ static void test_complete_runs()
             CHECK_CASE(r.text);
             CHECK(r.kind == LOG_REGKEY || exists(r.text));
         }
-        CHECK_EQ(reg_string(UNINSTALL_KEY, "UninstallString"), "\"" + D + "\\UnInst.exe\"");
-        CHECK_EQ(reg_string(APP_PATHS_KEY, nullptr), D + "\\Tarvmain.exe");
+        CHECK_EQ(reg_string(UNINSTALL_ENTRY_KEY, "UninstallString"), "\"" + D + "\\UnInst.exe\"");
+        CHECK_EQ(reg_string(APP_PATHS_ENTRY_KEY, nullptr), D + "\\Tarvmain.exe");
     }
     {
         CHECK_CASE("again into the same places");
@@ -171,7 +169,7 @@ int main()
     shellfolders::Saved saved;
     test_complete_runs();
     test_runs_that_stop();
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);
     return check_summary();
 }

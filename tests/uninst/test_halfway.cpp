@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     std::string exe = argv[1];
     std::replace(exe.begin(), exe.end(), '/', '\\');
     std::string tmp = use_private_temp(S);
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     const std::string D = join(S, "Tarvello");
     InstallationRun run = run_installation({D, join(S, "Menu"), TRUE, FALSE});
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), message_box(exe, IDS_REMOVED)});
     CHECK(!exists(D));
     CHECK(!exists(join(S, "Menu")));
-    CHECK(!key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
+    CHECK(!key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(tmp);
     return check_summary();
 }

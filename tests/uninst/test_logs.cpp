@@ -33,15 +33,15 @@ static HandInstall make_install(const std::string& name)
     write_file(join(h.D, "Readme.txt"), "readme");
     CopyFileA(g_exe.c_str(), h.exe.c_str(), FALSE);
     shelllink::write(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
-    create_key(UNINSTALL_KEY);
-    create_key(APP_PATHS_KEY);
+    create_key(UNINSTALL_ENTRY_KEY);
+    create_key(APP_PATHS_ENTRY_KEY);
     h.records = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, h.D},
         {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.exe")},
         {LOG_FILE, LOG_ROOT_NONE, h.exe},
         {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Readme.txt")},
-        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
-        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
         {LOG_DIRECTORY, LOG_ROOT_NONE, h.P},
         {LOG_SHORTCUT, LOG_ROOT_NONE, join(h.P, "Tarvello.lnk")},
     };
@@ -133,7 +133,7 @@ static Canaries make_canaries()
     c.systemFile = join(sys, "tarvcanary.dll");
     write_file(c.systemFile, "a system file");
     c.keys = {"SOFTWARE\\TarvelloCanary", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product",
-              std::string(UNINSTALL_KEY) + "\\Sub"};
+              std::string(UNINSTALL_ENTRY_KEY) + "\\Sub"};
     for (const std::string& key : c.keys)
         create_key(key);
     return c;
@@ -208,7 +208,7 @@ static void test_removed()
 {
     HandInstall h = make_install("removed");
     write_file(join(h.base, "other.txt"), "other");
-    const std::string sibling = std::string(UNINSTALL_KEY) + "-sibling";
+    const std::string sibling = std::string(UNINSTALL_ENTRY_KEY) + "-sibling";
     create_key(sibling);
     write_file(join(h.D, "Tarvmain.gi_"), "compressed");
     write_file(join(h.D, "Readme.tx_"), "compressed");
@@ -217,13 +217,13 @@ static void test_removed()
     records.push_back({LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.hlp")});
     records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, gone});
     records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(gone, "Tarvello Help.lnk")});
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     write_file(h.log, encode(records));
 
     run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     CHECK(!exists(h.D));
     CHECK(!exists(h.P));
-    CHECK(!key_exists(UNINSTALL_KEY));
+    CHECK(!key_exists(UNINSTALL_ENTRY_KEY));
     CHECK(key_exists(sibling));
     CHECK_EQ(list_dir(h.base), std::vector<std::string>{"other.txt"});
     check_finishing_copy(g_tmp);
@@ -281,7 +281,7 @@ static void test_foreign_shortcuts()
         std::string after;
         if (CHECK(read_file(lnk, after)))
             CHECK_EQ(after, before);
-        CHECK(!exists(h.D) && !key_exists(UNINSTALL_KEY));
+        CHECK(!exists(h.D) && !key_exists(UNINSTALL_ENTRY_KEY));
         CHECK(exists(doc));
         check_finishing_copy(g_tmp);
     }
@@ -391,8 +391,8 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     test_refused_logs();
     test_hostile_logs();
@@ -405,7 +405,7 @@ int main(int argc, char** argv)
     test_finishing_switch();
     test_planted_dll();
 
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     return check_summary();
 }

@@ -73,7 +73,7 @@ static void test_what_must_stay(const std::string& K)
     Installed inst = install_below("Kept", K);
     const std::string userFile = join(inst.D, "My notes.txt");
     const std::string readme = join(inst.D, "Readme.txt");
-    const std::string userKey = std::string(APP_PATHS_KEY) + "\\Added by the user";
+    const std::string userKey = std::string(APP_PATHS_ENTRY_KEY) + "\\Added by the user";
     write_file(userFile, "mine");
     create_key(userKey);
     // Open without delete sharing, as a viewer that shows the readme would.
@@ -83,7 +83,7 @@ static void test_what_must_stay(const std::string& K)
     // Newest record first: the key, then the readme; the folder after the last file.
     run_uninstaller(g_exe, inst.uninstaller, {IDYES},
                     {confirm_box(g_exe),
-                     leftovers_box(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_KEY), readme, inst.D})});
+                     leftovers_box(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_ENTRY_KEY), readme, inst.D})});
     CloseHandle(hReadme);
 
     std::vector<std::string> left = list_dir(inst.D);
@@ -92,12 +92,12 @@ static void test_what_must_stay(const std::string& K)
     CHECK(key_exists(userKey));
     for (const LogRecord& r : inst.records) {
         CHECK_CASE(r.text.c_str());
-        bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_KEY;
+        bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_ENTRY_KEY;
         CHECK_EQ(product_item_exists(r), kept);
     }
     check_finishing_copy(g_tmp);
 
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     DeleteFileA(readme.c_str());
     DeleteFileA(userFile.c_str());
     RemoveDirectoryA(inst.D.c_str());
@@ -152,8 +152,8 @@ int main(int argc, char** argv)
     shellfolders::Saved savedDesktop;
     const std::string K = fresh_dir(S.c_str(), "Desktop");
     shellfolders::set_desktop(K.c_str());
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     if (argc > 2 && std::string(argv[2]) == "codepage932") {
         test_double_byte_program_folder(K);

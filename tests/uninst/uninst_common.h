@@ -5,18 +5,12 @@
 #include "testfs.h"
 #include "boxdriver.h"
 #include "shelllink.h"
+#include "UnInstRes.h"
 #include <algorithm>
 
 namespace uninst {
 
 using namespace testfs;
-
-const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
-
-// The uninstaller's string ids (payload/uninst/UnInstRes.h).
-enum { IDS_CAPTION = 1, IDS_CONFIRM, IDS_LOG_UNREADABLE, IDS_LOG_DAMAGED, IDS_CANNOT_START, IDS_REMOVED,
-       IDS_NOT_ALL_REMOVED, IDS_NOT_ALL_REMOVED_END, IDS_LOG_EMPTY };
 
 // A text of the given uninstaller, read from its string table.
 inline std::string text_of(const std::string& exe, UINT id)

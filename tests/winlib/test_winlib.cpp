@@ -106,7 +106,7 @@ static void escape()
 // Presses a wizard button once it reads enabled; a press of a disabled one is ignored.
 static void press(int nButton)
 {
-    static const int buttonIds[] = {0x3023, 0x3024, 0x3025, IDCANCEL};  // back, next, finish, cancel
+    static const int buttonIds[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL};
     int nId = nButton >= PSBTN_BACK && nButton <= PSBTN_FINISH ? buttonIds[nButton - PSBTN_BACK]
               : nButton == PSBTN_CANCEL ? IDCANCEL : 0;
     HWND hWndButton = nId ? GetDlgItem(g_pSheet->m_hWnd, nId) : nullptr;

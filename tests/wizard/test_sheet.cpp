@@ -4,6 +4,7 @@
 #include "check.h"
 #include "msgbox_recorder.h"
 #include "player.h"
+#include "testwindow.h"
 #include "AllControlsSheet.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
@@ -106,11 +107,7 @@ static BOOL CALLBACK cancel_wizard(HWND h, LPARAM lParam)
 
 static void test_init_instance_cancelled()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = RecorderProc;
-    wc.lpszClassName = "SheetTestRecorder";
-    RegisterClassA(&wc);
-    HWND hRecorder = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND hRecorder = create_test_window("SheetTestRecorder", RecorderProc);
     msgbox::start();
     g_pfnAfxMessageBoxHook = record_box;
     player::play({[] {
