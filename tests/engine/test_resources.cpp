@@ -66,50 +66,51 @@ static std::string read_sz_or_ord(const WORD*& p, bool isClass)
     return s;
 }
 
-static void check_dialog(const Dialog& expected)
+static void check_dialog_at(check::Site at, const Dialog& expected)
 {
     const DWORD childVisible = WS_CHILD | WS_VISIBLE;
     const BYTE* pb = find(RT_DIALOG, MAKEINTRESOURCEA(expected.id));
-    if (!CHECK_NE(pb, nullptr))
+    if (!CHECK_NE_AT(pb, nullptr, at))
         return;
     const DLGTEMPLATE* t = (const DLGTEMPLATE*)pb;
-    CHECK_EQ(t->style, expected.style);
-    CHECK_EQ(t->dwExtendedStyle, 0u);
-    CHECK_EQ(t->cdit, expected.controls.size());
-    CHECK_EQ(t->cx, expected.cx);
-    CHECK_EQ(t->cy, expected.cy);
+    CHECK_EQ_AT(t->style, expected.style, at);
+    CHECK_EQ_AT(t->dwExtendedStyle, 0u, at);
+    CHECK_EQ_AT(t->cdit, expected.controls.size(), at);
+    CHECK_EQ_AT(t->cx, expected.cx, at);
+    CHECK_EQ_AT(t->cy, expected.cy, at);
     const WORD* p = (const WORD*)(t + 1);
-    CHECK_EQ(read_sz_or_ord(p, false), "");  // no menu
-    CHECK_EQ(read_sz_or_ord(p, false), "");  // no class of its own
-    CHECK_EQ(read_sz_or_ord(p, false), expected.caption);
-    CHECK_EQ(*p++, 8);
-    CHECK_EQ(read_sz_or_ord(p, false), "MS Sans Serif");
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "", at);  // no menu
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "", at);  // no class of its own
+    CHECK_EQ_AT(read_sz_or_ord(p, false), expected.caption, at);
+    CHECK_EQ_AT(*p++, 8, at);
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "MS Sans Serif", at);
     for (size_t i = 0; i < t->cdit && i < expected.controls.size(); ++i) {
         p = (const WORD*)(((ULONG_PTR)p + 3) & ~(ULONG_PTR)3);
         const DLGITEMTEMPLATE* item = (const DLGITEMTEMPLATE*)p;
         const Control& c = expected.controls[i];
-        CHECK_EQ((int)(short)item->id, c.id);
-        CHECK_EQ(item->style, c.style | childVisible);
-        CHECK_EQ(item->dwExtendedStyle, 0u);
-        CHECK_EQ(item->x, c.x);
-        CHECK_EQ(item->y, c.y);
-        CHECK_EQ(item->cx, c.cx);
-        CHECK_EQ(item->cy, c.cy);
+        CHECK_EQ_AT((int)(short)item->id, c.id, at);
+        CHECK_EQ_AT(item->style, c.style | childVisible, at);
+        CHECK_EQ_AT(item->dwExtendedStyle, 0u, at);
+        CHECK_EQ_AT(item->x, c.x, at);
+        CHECK_EQ_AT(item->y, c.y, at);
+        CHECK_EQ_AT(item->cx, c.cx, at);
+        CHECK_EQ_AT(item->cy, c.cy, at);
         p = (const WORD*)(item + 1);
         // Predefined classes are stored as atoms. The one class stored as a string compares
         // without regard to case, as the dialog manager looks it up (the resource compiler
         // stores it in capitals).
         std::string cls = read_sz_or_ord(p, true);
         if (c.cls == "SysTreeView32")
-            CHECK_STR_NOCASE(cls, c.cls);
+            CHECK_STR_NOCASE_AT(cls, c.cls, at);
         else
-            CHECK_EQ(cls, c.cls);
-        CHECK_EQ(read_sz_or_ord(p, false), c.text);
+            CHECK_EQ_AT(cls, c.cls, at);
+        CHECK_EQ_AT(read_sz_or_ord(p, false), c.text, at);
         WORD cbExtra = *p++;
-        CHECK_EQ(cbExtra, 0);
+        CHECK_EQ_AT(cbExtra, 0, at);
         p = (const WORD*)((const BYTE*)p + cbExtra);
     }
 }
+#define check_dialog(...) check_dialog_at(HERE, __VA_ARGS__)
 
 static void test_dialogs()
 {
@@ -202,15 +203,16 @@ static void test_version(const char* pszSetupPath)
     });
 }
 
-static void check_bitmap(int id, LONG width, LONG height)
+static void check_bitmap_at(check::Site at, int id, LONG width, LONG height)
 {
     const BITMAPINFOHEADER* bih = (const BITMAPINFOHEADER*)find(RT_BITMAP, MAKEINTRESOURCEA(id));
-    if (!CHECK_NE(bih, nullptr))
+    if (!CHECK_NE_AT(bih, nullptr, at))
         return;
-    CHECK_EQ(bih->biWidth, width);
-    CHECK_EQ(bih->biHeight, height);
-    CHECK_EQ(bih->biBitCount, 4);
+    CHECK_EQ_AT(bih->biWidth, width, at);
+    CHECK_EQ_AT(bih->biHeight, height, at);
+    CHECK_EQ_AT(bih->biBitCount, 4, at);
 }
+#define check_bitmap(...) check_bitmap_at(HERE, __VA_ARGS__)
 
 #pragma pack(push, 2)
 struct GroupIconEntry { BYTE width, height, colors, reserved; WORD planes, bitCount; DWORD bytes; WORD id; };

@@ -117,26 +117,27 @@ static BITMAPINFO top_down_32bit(int width, int height)
     return bi;
 }
 
-static void check_bitmap_pixels(HBITMAP hbm, const Picture& expected)
+static void check_bitmap_pixels_at(check::Site at, HBITMAP hbm, const Picture& expected)
 {
     BITMAP bm = {};
-    if (!CHECK(hbm && GetObjectA(hbm, sizeof bm, &bm)) || !CHECK_EQ(bm.bmWidth, kWidth) ||
-        !CHECK_EQ(bm.bmHeight, kHeight))
+    if (!CHECK_AT(hbm && GetObjectA(hbm, sizeof bm, &bm), at) || !CHECK_EQ_AT(bm.bmWidth, kWidth, at) ||
+        !CHECK_EQ_AT(bm.bmHeight, kHeight, at))
         return;
     std::vector<DWORD> bits(kWidth * kHeight);
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
     HDC hdc = GetDC(nullptr);
-    CHECK_EQ(GetDIBits(hdc, hbm, 0, kHeight, bits.data(), &bi, DIB_RGB_COLORS), kHeight);
+    CHECK_EQ_AT(GetDIBits(hdc, hbm, 0, kHeight, bits.data(), &bi, DIB_RGB_COLORS), kHeight, at);
     ReleaseDC(nullptr, hdc);
-    CHECK_EQ(first_difference(expected, bits.data(), kWidth), -1);
+    CHECK_EQ_AT(first_difference(expected, bits.data(), kWidth), -1, at);
 }
+#define check_bitmap_pixels(...) check_bitmap_pixels_at(HERE, __VA_ARGS__)
 
 // What the control paints, taken by WM_PRINTCLIENT into a 32-bit DIB section.
-static void check_static_paints(HWND hStatic, const Picture& expected)
+static void check_static_paints_at(check::Site at, HWND hStatic, const Picture& expected)
 {
     RECT rc;
     GetClientRect(hStatic, &rc);
-    if (!CHECK_EQ(rc.right, kWidth) || !CHECK_EQ(rc.bottom, kHeight))  // a bitmap static takes its size
+    if (!CHECK_EQ_AT(rc.right, kWidth, at) || !CHECK_EQ_AT(rc.bottom, kHeight, at))  // a bitmap static takes its size
         return;
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
     void* bits = nullptr;
@@ -147,11 +148,12 @@ static void check_static_paints(HWND hStatic, const Picture& expected)
     HGDIOBJ old = SelectObject(hdc, hdib);
     SendMessageA(hStatic, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
     GdiFlush();
-    CHECK_EQ(first_difference(expected, (const DWORD*)bits, kWidth), -1);
+    CHECK_EQ_AT(first_difference(expected, (const DWORD*)bits, kWidth), -1, at);
     SelectObject(hdc, old);
     DeleteObject(hdib);
     DeleteDC(hdc);
 }
+#define check_static_paints(...) check_static_paints_at(HERE, __VA_ARGS__)
 
 static void test_loaded_bitmap(const Picture& expected)
 {

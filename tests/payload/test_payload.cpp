@@ -69,24 +69,25 @@ static void test_table_matches_resources()
     FreeLibrary(hSetup);
 }
 
-static void check_all_installed(const std::string& dir, const Installed& run)
+static void check_all_installed_at(check::Site at, const std::string& dir, const Installed& run)
 {
-    CHECK(run.bResult);
-    CHECK(msgbox::shown().empty());
-    CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
-    CHECK_EQ(list_dir(dir).size(), (size_t)PAYLOAD_COUNT);   // no compressed copy remains
+    CHECK_AT(run.bResult, at);
+    CHECK_AT(msgbox::shown().empty(), at);
+    CHECK_EQ_AT(run.records.size(), (size_t)PAYLOAD_COUNT, at);
+    CHECK_EQ_AT(list_dir(dir).size(), (size_t)PAYLOAD_COUNT, at);   // no compressed copy remains
     for (int nRow = 0; nRow < PAYLOAD_COUNT && nRow < (int)run.records.size(); ++nRow) {
         const PayloadEntry& e = g_payloadTable[nRow];
         CHECK_CASE(e.pszFileName);
         std::string installedPath = join(dir, e.pszFileName);
-        CHECK_EQ(run.records[nRow], (LogRecord{LOG_FILE, 0, installedPath}));
+        CHECK_EQ_AT(run.records[nRow], (LogRecord{LOG_FILE, 0, installedPath}), at);
         std::string installed;
-        CHECK(read_file(installedPath, installed));
-        CHECK_EQ(installed, source_of(nRow));
-        CHECK_EQ(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10));
-        CHECK(!exists(join(dir, e.pszCompressedName)));
+        CHECK_AT(read_file(installedPath, installed), at);
+        CHECK_EQ_AT(installed, source_of(nRow), at);
+        CHECK_EQ_AT(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10), at);
+        CHECK_AT(!exists(join(dir, e.pszCompressedName)), at);
     }
 }
+#define check_all_installed(...) check_all_installed_at(HERE, __VA_ARGS__)
 
 static void test_installs_and_logs_in_table_order()
 {

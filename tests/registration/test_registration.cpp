@@ -115,7 +115,7 @@ static BOOL register_product(std::vector<LogRecord>& records, int failCreate = 0
 static const LogRecord UNINSTALL_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY};
 static const LogRecord APP_PATHS_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY};
 
-static void check_written_values()
+static void check_written_values_at(check::Site at)
 {
     const std::string uninstall = "\"C:\\Program Files\\Tarvello\\UnInst.exe\"";
     const std::string target = "C:\\Program Files\\Tarvello\\Tarvmain.exe";
@@ -127,11 +127,12 @@ static void check_written_values()
     for (auto& e : expected) {
         CHECK_CASE(e.name ? e.name : "App Paths default value");
         Value v = read_value(e.key, e.name);
-        CHECK(v.found);
-        CHECK_EQ(v.type, (DWORD)REG_SZ);
-        CHECK_EQ(v.bytes, sz(e.data));
+        CHECK_AT(v.found, at);
+        CHECK_EQ_AT(v.type, (DWORD)REG_SZ, at);
+        CHECK_EQ_AT(v.bytes, sz(e.data), at);
     }
 }
+#define check_written_values() check_written_values_at(HERE)
 
 static void test_fresh_registration()
 {

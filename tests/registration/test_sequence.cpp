@@ -58,21 +58,23 @@ static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop
     return run_installation({D, P, TRUE, bDesktop});
 }
 
-static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
+static void check_log_at(check::Site at, const Outcome& o, const std::vector<LogRecord>& expected)
 {
-    CHECK(o.haveLog);
-    CHECK_EQ(o.records, expected);
-    CHECK_EQ(o.bytes, encode(expected));
+    CHECK_AT(o.haveLog, at);
+    CHECK_EQ_AT(o.records, expected, at);
+    CHECK_EQ_AT(o.bytes, encode(expected), at);
 }
+#define check_log(...) check_log_at(HERE, __VA_ARGS__)
 
-static void check_final_message(const Outcome& o, UINT id, UINT flags)
+static void check_final_message_at(check::Site at, const Outcome& o, UINT id, UINT flags)
 {
-    CHECK_EQ(o.boxes.size(), 1u);
+    CHECK_EQ_AT(o.boxes.size(), 1u, at);
     if (!o.boxes.empty()) {
-        CHECK_EQ(o.boxes.back().id, id);
-        CHECK_EQ(o.boxes.back().flags, flags);
+        CHECK_EQ_AT(o.boxes.back().id, id, at);
+        CHECK_EQ_AT(o.boxes.back().flags, flags, at);
     }
 }
+#define check_final_message(...) check_final_message_at(HERE, __VA_ARGS__)
 
 static void test_complete_runs()
 {

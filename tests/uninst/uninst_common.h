@@ -122,20 +122,20 @@ inline int pending_deletion(const std::vector<PendingRename>& renames, const std
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
 // private temporary folder, and left itself, then that folder, to the next start. Removes
 // both, and their entries, so that the shared prefix does not collect them.
-inline void check_finishing_copy(const std::string& tmp)
+inline void check_finishing_copy_at(check::Site at, const std::string& tmp)
 {
     std::vector<std::string> folders = list_dir(tmp);
-    CHECK_EQ(folders.size(), 1u);
+    CHECK_EQ_AT(folders.size(), 1u, at);
     if (folders.size() != 1)
         return;
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
-    CHECK_EQ(list_dir(folder), std::vector<std::string>{"UnInst.exe"});
+    CHECK_EQ_AT(list_dir(folder), std::vector<std::string>{"UnInst.exe"}, at);
 
     std::vector<PendingRename> renames = read_pending_renames();
     int nCopy = pending_deletion(renames, copy);
     int nFolder = pending_deletion(renames, folder);
-    CHECK(nCopy >= 0 && nFolder > nCopy);
+    CHECK_AT(nCopy >= 0 && nFolder > nCopy, at);
     if (nCopy >= 0 && nFolder > nCopy) {
         renames.erase(renames.begin() + nFolder);
         renames.erase(renames.begin() + nCopy);
@@ -144,6 +144,7 @@ inline void check_finishing_copy(const std::string& tmp)
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
 }
+#define check_finishing_copy(...) check_finishing_copy_at(HERE, __VA_ARGS__)
 
 // The final box's text when some items stay, each one a line.
 inline std::string leftovers_text(const std::string& exe, const std::vector<std::string>& items)
