@@ -6,8 +6,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace check {
 struct Site
@@ -18,28 +20,62 @@ struct Site
 
 inline int& passed() { static int n = 0; return n; }
 inline int& failed() { static int n = 0; return n; }
-inline const char*& context() { static const char* s = ""; return s; }
 
-inline bool record(bool ok, const char* expr, const char* file, int line)
+// The labels of the table rows being checked, outermost first (see CHECK_CASE).
+inline std::vector<std::string>& labels() { static std::vector<std::string> v; return v; }
+
+// Names a row for as long as it lives, so that a label can never outlast its row.
+class Case
+{
+public:
+    explicit Case(const std::string& label) { labels().push_back(label); }
+    ~Case() { labels().pop_back(); }
+    Case(const Case&) = delete;
+    Case& operator=(const Case&) = delete;
+};
+
+// "  [case: outer / inner]", or nothing outside every row.
+inline std::string case_suffix()
+{
+    if (labels().empty())
+        return "";
+    std::string s = "  [case: ";
+    for (size_t i = 0; i < labels().size(); ++i)
+        s += (i ? " / " : "") + labels()[i];
+    return s + "]";
+}
+
+inline bool record(bool ok, const char* expr, Site at)
 {
     if (ok) {
         ++passed();
     } else {
         ++failed();
-        printf("FAILED %s:%d: %s%s%s\n", file, line, expr, *context() ? "  [case: " : "",
-               *context() ? context() : "");
-        if (*context())
-            printf("]\n");
+        printf("FAILED %s:%d: %s%s\n", at.file, at.line, expr, case_suffix().c_str());
     }
     fflush(stdout);
     return ok;
 }
+
+// An HRESULT, which a failure shows in hex as the headers write them (CHECK_HR).
+struct Hresult
+{
+    HRESULT hr;
+    bool operator==(const Hresult& o) const { return hr == o.hr; }
+};
 
 // A value as a failure shows it.
 inline std::string show(const std::string& s) { return "\"" + s + "\""; }
 inline std::string show(const char* s) { return s ? show(std::string(s)) : "(null)"; }
 inline std::string show(char* s) { return show((const char*)s); }
 inline std::string show(bool b) { return b ? "true" : "false"; }
+inline std::string show(std::nullptr_t) { return "nullptr"; }
+inline std::string show(Hresult h)
+{
+    char sz[16];
+    snprintf(sz, sizeof sz, "0x%08lX", (unsigned long)h.hr);
+    return sz;
+}
 template <class T>
 std::string show(const T& value)
 {
@@ -60,11 +96,25 @@ std::string show(const T& value)
     }
 }
 
-template <class A, class B>
-bool record_eq(const A& a, const B& b, const char* expr, const char* file, int line)
+// A list shows its items, each as a failure shows it.
+template <class T>
+std::string show(const std::vector<T>& items)
 {
-    bool ok = a == b;
-    record(ok, expr, file, line);
+    std::string s = "{";
+    for (size_t i = 0; i < items.size(); ++i)
+        s += (i ? ", " : "") + show(items[i]);
+    return s + "}";
+}
+template <class T>
+std::string show(const std::set<T>& items)
+{
+    return show(std::vector<T>(items.begin(), items.end()));
+}
+
+template <class A, class B>
+bool record_compared(bool ok, const A& a, const B& b, const char* expr, Site at)
+{
+    record(ok, expr, at);
     if (!ok) {
         printf("  left:  %s\n  right: %s\n", show(a).c_str(), show(b).c_str());
         fflush(stdout);
@@ -72,9 +122,27 @@ bool record_eq(const A& a, const B& b, const char* expr, const char* file, int l
     return ok;
 }
 
-inline bool record_str(const char* a, const char* b, const char* expr, const char* file, int line)
+template <class A, class B>
+bool record_eq(const A& a, const B& b, const char* expr, Site at)
 {
-    return record_eq(std::string(a ? a : ""), std::string(b ? b : ""), expr, file, line);
+    return record_compared(a == b, a, b, expr, at);
+}
+
+template <class A, class B>
+bool record_ne(const A& a, const B& b, const char* expr, Site at)
+{
+    return record_compared(!(a == b), a, b, expr, at);
+}
+
+inline bool record_str(const char* a, const char* b, const char* expr, Site at)
+{
+    return record_eq(std::string(a ? a : ""), std::string(b ? b : ""), expr, at);
+}
+
+// The same as Windows compares paths: case-insensitively.
+inline bool record_str_nocase(const std::string& a, const std::string& b, const char* expr, Site at)
+{
+    return record_compared(lstrcmpiA(a.c_str(), b.c_str()) == 0, a, b, expr, at);
 }
 
 // The folder that the test runner made for this run (a Windows path), without a trailing "\".
@@ -102,17 +170,29 @@ inline const char* env_path(const char* name)
 }
 }  // namespace check
 
-#define CHECK(expr) CHECK_AT(expr, HERE)
-#define CHECK_EQ(a, b) CHECK_EQ_AT(a, b, HERE)
-#define CHECK_STR(a, b) CHECK_STR_AT(a, b, HERE)
-// The same inside a helper, at its caller's place (the helper's own line tells nothing): the
-// helper takes a check::Site, which the caller passes as HERE.
+// Each check names its own place; the _AT forms, used inside a helper, name the caller's
+// instead (the helper's own line tells nothing): the helper takes a check::Site, which the
+// caller passes as HERE. The texts are taken before any macro in them is expanded.
 #define HERE (check::Site{__FILE__, __LINE__})
-#define CHECK_AT(expr, site) check::record((expr) ? true : false, #expr, (site).file, (site).line)
-#define CHECK_EQ_AT(a, b, site) check::record_eq((a), (b), #a " == " #b, (site).file, (site).line)
-#define CHECK_STR_AT(a, b, site) check::record_str((a), (b), #a " == " #b, (site).file, (site).line)
-// Names the table row that the following checks belong to.
-#define CHECK_CASE(name) (check::context() = (name))
+#define CHECK(expr) check::record((expr) ? true : false, #expr, HERE)
+#define CHECK_AT(expr, site) check::record((expr) ? true : false, #expr, site)
+#define CHECK_EQ(a, b) check::record_eq((a), (b), #a " == " #b, HERE)
+#define CHECK_EQ_AT(a, b, site) check::record_eq((a), (b), #a " == " #b, site)
+#define CHECK_NE(a, b) check::record_ne((a), (b), #a " != " #b, HERE)
+#define CHECK_NE_AT(a, b, site) check::record_ne((a), (b), #a " != " #b, site)
+#define CHECK_STR(a, b) check::record_str((a), (b), #a " == " #b, HERE)
+#define CHECK_STR_AT(a, b, site) check::record_str((a), (b), #a " == " #b, site)
+// Strings compared as Windows compares paths: case-insensitively.
+#define CHECK_STR_NOCASE(a, b) check::record_str_nocase((a), (b), #a " == " #b, HERE)
+#define CHECK_STR_NOCASE_AT(a, b, site) check::record_str_nocase((a), (b), #a " == " #b, site)
+// HRESULTs, shown in hex.
+#define CHECK_HR(a, b) check::record_eq(check::Hresult{(a)}, check::Hresult{(b)}, #a " == " #b, HERE)
+#define CHECK_HR_AT(a, b, site) check::record_eq(check::Hresult{(a)}, check::Hresult{(b)}, #a " == " #b, site)
+// Names the table row that the checks after it, to the end of its block, belong to; a label
+// set inside another's block is shown after it.
+#define CHECK_CASE(name) check::Case CHECK_JOIN(check_case_, __LINE__)(name)
+#define CHECK_JOIN(a, b) CHECK_JOIN_EXPANDED(a, b)
+#define CHECK_JOIN_EXPANDED(a, b) a##b
 
 inline int check_summary()
 {

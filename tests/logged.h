@@ -6,19 +6,21 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 
-// Runs fn with the log open; returns the records it wrote, and removes the log.
-template <class F> std::vector<testfs::LogRecord> logged(F fn)
+// Runs fn with the log open; returns the records it wrote, and removes the log. A log that
+// cannot be read back fails at the caller's line.
+template <class F> std::vector<testfs::LogRecord> logged_at(check::Site at, F fn)
 {
     theApp.OpenUninstallLog();
     fn();
     theApp.CloseUninstallLog();
     std::string bytes;
     std::vector<testfs::LogRecord> records;
-    CHECK(testfs::read_file(theApp.m_szLogTempPath, bytes));
-    CHECK(testfs::parse_log(bytes, records));
+    CHECK_AT(testfs::read_file(theApp.m_szLogTempPath, bytes), at);
+    CHECK_AT(testfs::parse_log(bytes, records), at);
     DeleteFileA(theApp.m_szLogTempPath);
     return records;
 }
+#define logged(...) logged_at(HERE, __VA_ARGS__)
 
 struct Installed
 {
@@ -27,11 +29,12 @@ struct Installed
 };
 
 // The extraction stage into dir, its boxes recorded (msgbox::shown()) and its log read back.
-inline Installed install_into(const std::string& dir)
+inline Installed install_into_at(check::Site at, const std::string& dir)
 {
     g_strInstallDir = dir.c_str();
     msgbox::start();
     Installed run;
-    run.records = logged([&] { run.bResult = theApp.InstallPayloadFiles(); });
+    run.records = logged_at(at, [&] { run.bResult = theApp.InstallPayloadFiles(); });
     return run;
 }
+#define install_into(...) install_into_at(HERE, __VA_ARGS__)

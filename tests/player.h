@@ -7,6 +7,7 @@
 #pragma once
 #include "check.h"
 #include "wait.h"
+#include "PropertySheet.h"  // the wizard's button ids
 #include <prsht.h>
 #include <functional>
 #include <string>
@@ -48,7 +49,7 @@ inline std::vector<HWND> open_dialogs()
 // A wizard is cancelled with its Cancel button, any other dialog with IDCANCEL.
 inline void cancel(HWND hWnd)
 {
-    if (GetDlgItem(hWnd, 0x3024))
+    if (GetDlgItem(hWnd, ID_WIZNEXT))
         PostMessageA(hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     else
         PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);

@@ -141,7 +141,8 @@ inline std::string describe(const std::vector<LogRecord>& records)
     return s;
 }
 
-// How a failed check shows a list of records (found by argument-dependent lookup).
+// How a failed check shows records (found by argument-dependent lookup).
 inline std::string show(const std::vector<LogRecord>& records) { return "\n" + describe(records); }
+inline std::string show(const LogRecord& record) { return describe({record}); }
 
 }  // namespace testfs

@@ -1,5 +1,5 @@
 // What the driver's steps share: wizdriver.cpp defines it, for its own steps and for the
-// pages' (page_steps.h).
+// pages' (page_steps.cpp).
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -16,10 +16,6 @@ struct Step
     const char* form;
     void (*run)(const Words& w);
 };
-
-namespace pages {
-const std::vector<Step>& steps();  // page_steps.h
-}
 
 extern PROCESS_INFORMATION g_pi;  // the program as started
 

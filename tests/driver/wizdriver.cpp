@@ -11,16 +11,18 @@
 #include <vector>
 #include <functional>
 #include "driver.h"
+#include "page_steps.h"
 #include "resource.h"
-#include "../uninst/boxdriver.h"
-#include "../wait.h"
-#include "../testwindow.h"
+#include "PropertySheet.h"  // the wizard's button ids
+#include "boxdriver.h"
+#include "wait.h"
+#include "testwindow.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
-    {"back", 0x3023, PSBTN_BACK},
-    {"next", 0x3024, PSBTN_NEXT},
-    {"finish", 0x3025, PSBTN_FINISH},
+    {"back", ID_WIZBACK, PSBTN_BACK},
+    {"next", ID_WIZNEXT, PSBTN_NEXT},
+    {"finish", ID_WIZFINISH, PSBTN_FINISH},
     {"cancel", IDCANCEL, PSBTN_CANCEL},
     {"help", IDHELP, PSBTN_HELP},
 };
@@ -100,7 +102,7 @@ HWND current_page(HWND hWizard)
 HWND find_wizard()
 {
     for (HWND h : top_level_dialogs())
-        if (GetDlgItem(h, 0x3024))
+        if (GetDlgItem(h, ID_WIZNEXT))
             return h;
     return nullptr;
 }

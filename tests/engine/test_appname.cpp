@@ -51,7 +51,6 @@ int main(int argc, char** argv)
         std::string caption = caption_of_copy(copy);
         CHECK_EQ(caption, std::string(c.caption));
     }
-    CHECK_CASE("");
 
     // The text is the string table's, unchanged.
     msgbox::start();

@@ -26,7 +26,8 @@ int main()
     CHECK_EQ(theApp.CreateDirectoryChain(path.c_str(), FALSE), 2);
     std::vector<std::string> names = list_dir(join(S, "Top"));
     CHECK_EQ(names.size(), 1u);
-    CHECK(!names.empty() && names[0] == leaf);
+    if (!names.empty())
+        CHECK_EQ(names[0], leaf);
     CHECK(theApp.IsDirectory(path.c_str()));
 
     theApp.RemoveDirectoryLevels(path.c_str(), 2);

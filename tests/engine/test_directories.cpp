@@ -37,7 +37,6 @@ static void test_is_directory()
         CHECK_CASE(c.name);
         CHECK_EQ(theApp.IsDirectory(c.path.c_str()), c.expected);
     }
-    CHECK_CASE("");
 }
 
 // The attribute words a folder can carry: NT's storage bits (set on every folder of a
@@ -71,7 +70,6 @@ static void test_attribute_words()
         CHECK_CASE(c.name);
         CHECK_EQ(DirIsPlainAttributeWord(c.word), c.plain);
     }
-    CHECK_CASE("");
 }
 
 static void test_create_chain()
@@ -100,9 +98,8 @@ static void test_create_chain()
         CHECK_EQ(count, c.count);
         CHECK_EQ(records.size(), c.logged.size());
         for (size_t i = 0; i < records.size() && i < c.logged.size(); ++i)
-            CHECK(records[i] == (LogRecord{LOG_DIRECTORY, 0, c.logged[i]}));
+            CHECK_EQ(records[i], (LogRecord{LOG_DIRECTORY, 0, c.logged[i]}));
     }
-    CHECK_CASE("");
 
     // Without the log flag nothing is written even with a log open.
     std::vector<LogRecord> records = logged([&] { theApp.CreateDirectoryChain(join(dir, "Quiet\\Sub").c_str(), FALSE); });
@@ -146,7 +143,6 @@ static void test_trial()
         CHECK(list_dir(join(dir, "Keep")).empty());
         CHECK(is_dir(join(dir, "Empty")) && list_dir(join(dir, "Empty")).empty());
     }
-    CHECK_CASE("");
 }
 
 static void test_remove_levels()
@@ -174,7 +170,6 @@ static void test_remove_levels()
             DeleteFileA(join(dir, c.fileIn).c_str());
         theApp.RemoveDirectoryLevels(join(dir, "R1\\R2\\R3").c_str(), 3);
     }
-    CHECK_CASE("");
     CHECK(list_dir(dir).empty());
 }
 

@@ -1,10 +1,7 @@
 // The installation sequence on given choices: the directory stages, the log's
 // finalisation and the closing message.
 #include "check.h"
-#include "testfs.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "UninstallLog.h"
 #include "resource.h"
 
@@ -21,20 +18,14 @@ struct Outcome
 
 static Outcome install(const std::string& installDir, const std::string& programFolder)
 {
-    g_strInstallDir = installDir.c_str();
-    g_strProgramFolder = programFolder.c_str();
-    g_bDesktopIcon = FALSE;
-    msgbox::start();
-    theApp.RunInstallation();
-
+    InstallationRun run = run_installation({installDir, programFolder, TRUE, FALSE});
     Outcome o;
-    if (!msgbox::shown().empty()) {
-        o.finalId = msgbox::shown().back().id;
-        o.finalFlags = msgbox::shown().back().flags;
+    if (!run.boxes.empty()) {
+        o.finalId = run.boxes.back().id;
+        o.finalFlags = run.boxes.back().flags;
     }
-    std::string bytes;
-    o.haveLog = read_file(join(installDir, PRODUCT_LOG_FILE), bytes);
-    CHECK(parse_log(bytes, o.records));
+    o.haveLog = run.haveLog;
+    o.records = run.records;
     // The temporary log never outlives the run.
     CHECK(!exists(theApp.m_szLogTempPath));
     return o;
@@ -68,7 +59,6 @@ static void test_stops_before_payload()
         CHECK(!exists(join(dir, "Prog")));
         CHECK(!exists(join(dir, "file.txt\\Sub")));
     }
-    CHECK_CASE("");
 }
 
 int main()

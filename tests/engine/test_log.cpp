@@ -11,14 +11,16 @@ static std::string S;
 static void test_records_byte_for_byte()
 {
     theApp.OpenUninstallLog();
-    CHECK(theApp.m_hLogFile != INVALID_HANDLE_VALUE);
+    CHECK_NE(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
     const char* name = strrchr(theApp.m_szLogTempPath, '\\');
-    CHECK(name && strncmp(name + 1, "~tv", 3) == 0);
+    CHECK_EQ(std::string(name ? name + 1 : "").substr(0, 3), "~tv");
 
     // Nobody else may open the log while it is being written.
     HANDLE hOther = CreateFileA(theApp.m_szLogTempPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    CHECK(hOther == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION);
+    DWORD dwError = GetLastError();
+    CHECK_EQ(hOther, INVALID_HANDLE_VALUE);
+    CHECK_EQ(dwError, (DWORD)ERROR_SHARING_VIOLATION);
     if (hOther != INVALID_HANDLE_VALUE)
         CloseHandle(hOther);
 
@@ -26,7 +28,7 @@ static void test_records_byte_for_byte()
     theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\a.txt");
     theApp.WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, "");
     theApp.CloseUninstallLog();
-    CHECK(theApp.m_hLogFile == INVALID_HANDLE_VALUE);
+    CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
 
     static const unsigned char expected[] = {
         3, 0, 0, 0, 0x02, 0x00, 0x00, 0x80, 10, 0, 0, 0, 'S', 'O', 'F', 'T', 'W', 'A', 'R', 'E', '\\', 'K',
@@ -36,7 +38,7 @@ static void test_records_byte_for_byte()
     std::string bytes;
     CHECK(read_file(theApp.m_szLogTempPath, bytes));
     CHECK_EQ(bytes.size(), (12u + 10) + (12u + 8) + 12u);
-    CHECK(bytes == std::string((const char*)expected, sizeof expected));
+    CHECK_EQ(bytes, std::string((const char*)expected, sizeof expected));
     DeleteFileA(theApp.m_szLogTempPath);
 }
 
@@ -54,14 +56,13 @@ static void test_without_log()
         SetEnvironmentVariableA("TMP", c.tempDir.c_str());
         SetEnvironmentVariableA("TEMP", c.tempDir.c_str());
         theApp.OpenUninstallLog();
-        CHECK(theApp.m_hLogFile == INVALID_HANDLE_VALUE);
+        CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
         CHECK_STR(theApp.m_szLogTempPath, "");
         // Records are dropped quietly.
         theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\dropped");
         theApp.CloseUninstallLog();
         CHECK(list_dir(S).empty());
     }
-    CHECK_CASE("");
     SetEnvironmentVariableA("TMP", szSaved);
     SetEnvironmentVariableA("TEMP", szSaved);
 }

@@ -66,44 +66,51 @@ static std::string read_sz_or_ord(const WORD*& p, bool isClass)
     return s;
 }
 
-static void check_dialog(const Dialog& expected)
+static void check_dialog_at(check::Site at, const Dialog& expected)
 {
     const DWORD childVisible = WS_CHILD | WS_VISIBLE;
     const BYTE* pb = find(RT_DIALOG, MAKEINTRESOURCEA(expected.id));
-    if (!CHECK(pb != nullptr))
+    if (!CHECK_NE_AT(pb, nullptr, at))
         return;
     const DLGTEMPLATE* t = (const DLGTEMPLATE*)pb;
-    CHECK_EQ(t->style, expected.style);
-    CHECK_EQ(t->dwExtendedStyle, 0u);
-    CHECK_EQ(t->cdit, expected.controls.size());
-    CHECK_EQ(t->cx, expected.cx);
-    CHECK_EQ(t->cy, expected.cy);
+    CHECK_EQ_AT(t->style, expected.style, at);
+    CHECK_EQ_AT(t->dwExtendedStyle, 0u, at);
+    CHECK_EQ_AT(t->cdit, expected.controls.size(), at);
+    CHECK_EQ_AT(t->cx, expected.cx, at);
+    CHECK_EQ_AT(t->cy, expected.cy, at);
     const WORD* p = (const WORD*)(t + 1);
-    CHECK_EQ(read_sz_or_ord(p, false), "");  // no menu
-    CHECK_EQ(read_sz_or_ord(p, false), "");  // no class of its own
-    CHECK_EQ(read_sz_or_ord(p, false), expected.caption);
-    CHECK_EQ(*p++, 8);
-    CHECK_EQ(read_sz_or_ord(p, false), "MS Sans Serif");
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "", at);  // no menu
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "", at);  // no class of its own
+    CHECK_EQ_AT(read_sz_or_ord(p, false), expected.caption, at);
+    CHECK_EQ_AT(*p++, 8, at);
+    CHECK_EQ_AT(read_sz_or_ord(p, false), "MS Sans Serif", at);
     for (size_t i = 0; i < t->cdit && i < expected.controls.size(); ++i) {
         p = (const WORD*)(((ULONG_PTR)p + 3) & ~(ULONG_PTR)3);
         const DLGITEMTEMPLATE* item = (const DLGITEMTEMPLATE*)p;
         const Control& c = expected.controls[i];
-        CHECK_EQ((int)(short)item->id, c.id);
-        CHECK_EQ(item->style, c.style | childVisible);
-        CHECK_EQ(item->dwExtendedStyle, 0u);
-        CHECK(item->x == c.x && item->y == c.y && item->cx == c.cx && item->cy == c.cy);
+        CHECK_EQ_AT((int)(short)item->id, c.id, at);
+        CHECK_EQ_AT(item->style, c.style | childVisible, at);
+        CHECK_EQ_AT(item->dwExtendedStyle, 0u, at);
+        CHECK_EQ_AT(item->x, c.x, at);
+        CHECK_EQ_AT(item->y, c.y, at);
+        CHECK_EQ_AT(item->cx, c.cx, at);
+        CHECK_EQ_AT(item->cy, c.cy, at);
         p = (const WORD*)(item + 1);
         // Predefined classes are stored as atoms. The one class stored as a string compares
         // without regard to case, as the dialog manager looks it up (the resource compiler
         // stores it in capitals).
         std::string cls = read_sz_or_ord(p, true);
-        CHECK(cls == c.cls || (c.cls == "SysTreeView32" && lstrcmpiA(cls.c_str(), c.cls.c_str()) == 0));
-        CHECK_EQ(read_sz_or_ord(p, false), c.text);
+        if (c.cls == "SysTreeView32")
+            CHECK_STR_NOCASE_AT(cls, c.cls, at);
+        else
+            CHECK_EQ_AT(cls, c.cls, at);
+        CHECK_EQ_AT(read_sz_or_ord(p, false), c.text, at);
         WORD cbExtra = *p++;
-        CHECK_EQ(cbExtra, 0);
+        CHECK_EQ_AT(cbExtra, 0, at);
         p = (const WORD*)((const BYTE*)p + cbExtra);
     }
 }
+#define check_dialog(...) check_dialog_at(HERE, __VA_ARGS__)
 
 static void test_dialogs()
 {
@@ -152,7 +159,6 @@ static void test_dialogs()
         CHECK_CASE(d.caption.c_str());
         check_dialog(d);
     }
-    CHECK_CASE("");
 }
 
 // ---- strings, version, pictures, manifest ------------------------------------------------
@@ -178,11 +184,10 @@ static void test_strings()
         int cch = LoadStringA(g_hSetup, c.id, sz, sizeof sz);
         CHECK_CASE(c.text ? c.text : "absent id");
         if (c.text)
-            CHECK(cch > 0 && strcmp(sz, c.text) == 0);
+            CHECK_STR(cch > 0 ? sz : "", c.text);
         else
             CHECK_EQ(cch, 0);
     }
-    CHECK_CASE("");
 }
 
 static void test_version(const char* pszSetupPath)
@@ -198,14 +203,16 @@ static void test_version(const char* pszSetupPath)
     });
 }
 
-static void check_bitmap(int id, LONG width, LONG height)
+static void check_bitmap_at(check::Site at, int id, LONG width, LONG height)
 {
     const BITMAPINFOHEADER* bih = (const BITMAPINFOHEADER*)find(RT_BITMAP, MAKEINTRESOURCEA(id));
-    if (!CHECK(bih != nullptr))
+    if (!CHECK_NE_AT(bih, nullptr, at))
         return;
-    CHECK(bih->biWidth == width && bih->biHeight == height);
-    CHECK_EQ(bih->biBitCount, 4);
+    CHECK_EQ_AT(bih->biWidth, width, at);
+    CHECK_EQ_AT(bih->biHeight, height, at);
+    CHECK_EQ_AT(bih->biBitCount, 4, at);
 }
+#define check_bitmap(...) check_bitmap_at(HERE, __VA_ARGS__)
 
 #pragma pack(push, 2)
 struct GroupIconEntry { BYTE width, height, colors, reserved; WORD planes, bitCount; DWORD bytes; WORD id; };
@@ -216,22 +223,28 @@ static void test_pictures()
     check_bitmap(IDB_DRIVE_IMAGES, 80, 15);
     check_bitmap(IDB_SIDE_PICTURE, 117, 240);
     const WORD* dir = (const WORD*)find(RT_GROUP_ICON, MAKEINTRESOURCEA(IDR_MAINFRAME));
-    if (!CHECK(dir != nullptr))
+    if (!CHECK_NE(dir, nullptr))
         return;
     CHECK_EQ(dir[2], 2);
     const GroupIconEntry* e = (const GroupIconEntry*)(dir + 3);
-    CHECK(e[0].width == 32 && e[0].height == 32 && e[0].colors == 16 && e[0].bitCount == 4);
-    CHECK(e[1].width == 16 && e[1].height == 16 && e[1].colors == 16 && e[1].bitCount == 4);
+    for (int i = 0; i < 2; ++i) {
+        BYTE size = i ? 16 : 32;
+        CHECK_EQ(e[i].width, size);
+        CHECK_EQ(e[i].height, size);
+        CHECK_EQ(e[i].colors, 16);
+        CHECK_EQ(e[i].bitCount, 4);
+    }
 }
 
 static void test_manifest()
 {
     DWORD cb = 0;
     const char* pb = (const char*)find(RT_MANIFEST, MAKEINTRESOURCEA(1), &cb);
-    if (!CHECK(pb != nullptr))
+    if (!CHECK_NE(pb, nullptr))
         return;
     std::string manifest(pb, cb);
-    CHECK(manifest.find("level=\"requireAdministrator\"") != std::string::npos);
+    if (!CHECK(manifest.find("level=\"requireAdministrator\"") != std::string::npos))
+        printf("  manifest: %s\n", manifest.c_str());
 }
 
 int main(int argc, char** argv)
@@ -239,7 +252,7 @@ int main(int argc, char** argv)
     if (!CHECK_EQ(argc, 2))
         return check_summary();
     g_hSetup = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!CHECK(g_hSetup != nullptr))
+    if (!CHECK_NE(g_hSetup, nullptr))
         return check_summary();
     test_dialogs();
     test_strings();

@@ -68,7 +68,7 @@ private:
 static bool decode_resource(Picture& picture)
 {
     HRSRC h = FindResourceA(nullptr, MAKEINTRESOURCEA(IDB_SIDE_PICTURE), RT_BITMAP);
-    if (!CHECK(h != nullptr))
+    if (!CHECK_NE(h, nullptr))
         return false;
     DWORD cb = SizeofResource(nullptr, h);
     const BITMAPINFO* info = (const BITMAPINFO*)LockResource(LoadResource(nullptr, h));
@@ -76,9 +76,10 @@ static bool decode_resource(Picture& picture)
     CHECK_EQ(bih.biCompression, (DWORD)BI_RLE4);
     CHECK_EQ(bih.biBitCount, 4);
     CHECK_EQ(bih.biClrUsed, 16u);
-    CHECK(bih.biWidth == kWidth && bih.biHeight == kHeight);  // positive: bottom-up
+    CHECK_EQ(bih.biWidth, kWidth);
+    CHECK_EQ(bih.biHeight, kHeight);  // positive: bottom-up
     DWORD header = bih.biSize + 16 * sizeof(RGBQUAD);
-    if (!CHECK(bih.biSizeImage == cb - header))
+    if (!CHECK_EQ(bih.biSizeImage, cb - header))
         return false;
     std::vector<BYTE> indices = RunLengthReader((const BYTE*)info + header, bih.biSizeImage).read();
     if (!CHECK_EQ(indices.size(), size_t(kWidth * kHeight)))
@@ -116,25 +117,27 @@ static BITMAPINFO top_down_32bit(int width, int height)
     return bi;
 }
 
-static void check_bitmap_pixels(HBITMAP hbm, const Picture& expected)
+static void check_bitmap_pixels_at(check::Site at, HBITMAP hbm, const Picture& expected)
 {
     BITMAP bm = {};
-    if (!CHECK(hbm && GetObjectA(hbm, sizeof bm, &bm)) || !CHECK(bm.bmWidth == kWidth && bm.bmHeight == kHeight))
+    if (!CHECK_AT(hbm && GetObjectA(hbm, sizeof bm, &bm), at) || !CHECK_EQ_AT(bm.bmWidth, kWidth, at) ||
+        !CHECK_EQ_AT(bm.bmHeight, kHeight, at))
         return;
     std::vector<DWORD> bits(kWidth * kHeight);
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
     HDC hdc = GetDC(nullptr);
-    CHECK_EQ(GetDIBits(hdc, hbm, 0, kHeight, bits.data(), &bi, DIB_RGB_COLORS), kHeight);
+    CHECK_EQ_AT(GetDIBits(hdc, hbm, 0, kHeight, bits.data(), &bi, DIB_RGB_COLORS), kHeight, at);
     ReleaseDC(nullptr, hdc);
-    CHECK_EQ(first_difference(expected, bits.data(), kWidth), -1);
+    CHECK_EQ_AT(first_difference(expected, bits.data(), kWidth), -1, at);
 }
+#define check_bitmap_pixels(...) check_bitmap_pixels_at(HERE, __VA_ARGS__)
 
 // What the control paints, taken by WM_PRINTCLIENT into a 32-bit DIB section.
-static void check_static_paints(HWND hStatic, const Picture& expected)
+static void check_static_paints_at(check::Site at, HWND hStatic, const Picture& expected)
 {
     RECT rc;
     GetClientRect(hStatic, &rc);
-    if (!CHECK(rc.right == kWidth && rc.bottom == kHeight))  // a bitmap static takes its size
+    if (!CHECK_EQ_AT(rc.right, kWidth, at) || !CHECK_EQ_AT(rc.bottom, kHeight, at))  // a bitmap static takes its size
         return;
     BITMAPINFO bi = top_down_32bit(kWidth, kHeight);
     void* bits = nullptr;
@@ -145,11 +148,12 @@ static void check_static_paints(HWND hStatic, const Picture& expected)
     HGDIOBJ old = SelectObject(hdc, hdib);
     SendMessageA(hStatic, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
     GdiFlush();
-    CHECK_EQ(first_difference(expected, (const DWORD*)bits, kWidth), -1);
+    CHECK_EQ_AT(first_difference(expected, (const DWORD*)bits, kWidth), -1, at);
     SelectObject(hdc, old);
     DeleteObject(hdib);
     DeleteDC(hdc);
 }
+#define check_static_paints(...) check_static_paints_at(HERE, __VA_ARGS__)
 
 static void test_loaded_bitmap(const Picture& expected)
 {
@@ -166,7 +170,7 @@ static void test_bitmap_static(const Picture& expected)
                                    GetModuleHandleA(nullptr), nullptr);
     HWND hStatic = CreateWindowExA(0, "Static", "#120", WS_CHILD | WS_VISIBLE | SS_BITMAP, 5, 5, 10, 10, hParent,
                                    nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (CHECK(hStatic != nullptr)) {
+    if (CHECK_NE(hStatic, nullptr)) {
         check_bitmap_pixels((HBITMAP)SendMessageA(hStatic, STM_GETIMAGE, IMAGE_BITMAP, 0), expected);
         check_static_paints(hStatic, expected);
     }

@@ -32,11 +32,12 @@ inline WORD crc_of(const std::string& bytes)
 // The folder that holds the five product files as built.
 inline std::string& sources() { static std::string s; return s; }
 
-inline std::string source_of(int nRow)
+inline std::string source_of_at(check::Site at, int nRow)
 {
     std::string bytes;
-    CHECK(read_file(join(sources(), g_payloadTable[nRow].pszFileName), bytes));
+    CHECK_AT(read_file(join(sources(), g_payloadTable[nRow].pszFileName), bytes), at);
     return bytes;
 }
+#define source_of(...) source_of_at(HERE, __VA_ARGS__)
 
 }  // namespace payload_test

@@ -24,10 +24,9 @@ int main(int argc, char** argv)
         CHECK(theApp.ExpandCompressedFile(join(corpus, base + ".sz_").c_str(), target.c_str()));
         CHECK(read_file(join(corpus, name), expected));
         CHECK(read_file(target, expanded));
-        CHECK(expanded == expected);
+        CHECK_EQ(expanded, expected);
         ++nItems;
     }
-    CHECK_CASE("");
     CHECK(nItems >= 8);
     return check_summary();
 }

@@ -47,7 +47,6 @@ static void test_crc16()
             wCrc = UpdateCrc16(wCrc, (BYTE)ch);
         CHECK_EQ(wCrc, c.crc);
     }
-    CHECK_CASE("");
 }
 
 // Every row's CRC column against its resource, in this program and in the built Setup.exe,
@@ -55,41 +54,40 @@ static void test_crc16()
 static void test_table_matches_resources()
 {
     HMODULE hSetup = LoadLibraryExA(g_setupExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    CHECK(hSetup != nullptr);
+    CHECK_NE(hSetup, nullptr);
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         const PayloadEntry& e = g_payloadTable[nRow];
         CHECK_CASE(e.pszFileName);
         std::string own = resource_bytes(nullptr, e.nResourceId);
         std::string setup = resource_bytes(hSetup, e.nResourceId);
         CHECK(own.size() > 14);
-        CHECK(own == setup);
+        CHECK_EQ(own, setup);
         CHECK_EQ(e.dwCrc16 >> 16, 0u);
         CHECK_EQ(crc_of(setup), (WORD)e.dwCrc16);
-        CHECK(own.compare(0, 9, "SZDD\x88\xF0\x27\x33\x41") == 0);
+        CHECK_EQ(own.substr(0, 9), std::string("SZDD\x88\xF0\x27\x33\x41"));
     }
-    CHECK_CASE("");
     FreeLibrary(hSetup);
 }
 
-static void check_all_installed(const std::string& dir, const Installed& run)
+static void check_all_installed_at(check::Site at, const std::string& dir, const Installed& run)
 {
-    CHECK(run.bResult);
-    CHECK(msgbox::shown().empty());
-    CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
-    CHECK_EQ(list_dir(dir).size(), (size_t)PAYLOAD_COUNT);   // no compressed copy remains
+    CHECK_AT(run.bResult, at);
+    CHECK_AT(msgbox::shown().empty(), at);
+    CHECK_EQ_AT(run.records.size(), (size_t)PAYLOAD_COUNT, at);
+    CHECK_EQ_AT(list_dir(dir).size(), (size_t)PAYLOAD_COUNT, at);   // no compressed copy remains
     for (int nRow = 0; nRow < PAYLOAD_COUNT && nRow < (int)run.records.size(); ++nRow) {
         const PayloadEntry& e = g_payloadTable[nRow];
         CHECK_CASE(e.pszFileName);
         std::string installedPath = join(dir, e.pszFileName);
-        CHECK(run.records[nRow] == (LogRecord{LOG_FILE, 0, installedPath}));
+        CHECK_EQ_AT(run.records[nRow], (LogRecord{LOG_FILE, 0, installedPath}), at);
         std::string installed;
-        CHECK(read_file(installedPath, installed));
-        CHECK(installed == source_of(nRow));
-        CHECK_EQ(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10));
-        CHECK(!exists(join(dir, e.pszCompressedName)));
+        CHECK_AT(read_file(installedPath, installed), at);
+        CHECK_EQ_AT(installed, source_of(nRow), at);
+        CHECK_EQ_AT(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10), at);
+        CHECK_AT(!exists(join(dir, e.pszCompressedName)), at);
     }
-    CHECK_CASE("");
 }
+#define check_all_installed(...) check_all_installed_at(HERE, __VA_ARGS__)
 
 static void test_installs_and_logs_in_table_order()
 {
@@ -120,7 +118,6 @@ static void test_long_installation_directories()
         CHECK(make_dir(dir));
         check_all_installed(dir, install_into(dir));
     }
-    CHECK_CASE("");
 }
 
 static void test_no_installation_directory()
@@ -152,16 +149,15 @@ static void test_failed_expansion()
         CHECK_CASE(c.name);
         std::vector<HANDLE> before = next_handle_values();
         Installed run = install_into(c.dir);
-        CHECK(next_handle_values() == before);   // no handle was left open
+        CHECK_EQ(next_handle_values(), before);   // no handle was left open
         CHECK(!run.bResult);
         CHECK(msgbox::shown().empty());
         CHECK(run.records.empty());
         CHECK_EQ(list_dir(c.dir).size(), 2u);
         std::string copy;
         CHECK(read_file(join(c.dir, e.pszCompressedName), copy));
-        CHECK(copy == resource_bytes(nullptr, e.nResourceId));
+        CHECK_EQ(copy, resource_bytes(nullptr, e.nResourceId));
     }
-    CHECK_CASE("");
 }
 
 // LZ32 came from the system directory, by its full path.
@@ -170,9 +166,9 @@ static void test_lz32_from_system_directory()
     char szSystem[MAX_PATH], szLoaded[MAX_PATH];
     GetSystemDirectoryA(szSystem, MAX_PATH);
     HMODULE hLz32 = GetModuleHandleA("lz32.dll");
-    CHECK(hLz32 != nullptr);
+    CHECK_NE(hLz32, nullptr);
     CHECK(GetModuleFileNameA(hLz32, szLoaded, MAX_PATH) > 0);
-    CHECK(lstrcmpiA(szLoaded, (std::string(szSystem) + "\\lz32.dll").c_str()) == 0);
+    CHECK_STR_NOCASE(szLoaded, std::string(szSystem) + "\\lz32.dll");
 }
 
 int main(int argc, char** argv)
@@ -185,7 +181,7 @@ int main(int argc, char** argv)
     sources() = argv[1];
     g_setupExe = argv[2];
     g_diskFullDir = argv[3];
-    CHECK(GetModuleHandleA("lz32.dll") == nullptr);   // not imported: loaded on first use
+    CHECK_EQ(GetModuleHandleA("lz32.dll"), nullptr);   // not imported: loaded on first use
     test_crc16();
     test_table_matches_resources();
     test_installs_and_logs_in_table_order();

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     sources() = argv[1];
     const PayloadEntry& damaged = g_payloadTable[DAMAGED_ROW];
     std::string damagedBytes = resource_bytes(nullptr, damaged.nResourceId);
-    CHECK(crc_of(damagedBytes) != (WORD)damaged.dwCrc16);
+    CHECK_NE(crc_of(damagedBytes), (WORD)damaged.dwCrc16);
 
     std::string dir = fresh_dir(check::scratch(), "damaged");
     Installed run = install_into(dir);
@@ -33,7 +33,8 @@ int main(int argc, char** argv)
         CHECK_CASE(e.pszFileName);
         std::string installedPath = join(dir, e.pszFileName), installed;
         if (nRow < DAMAGED_ROW) {
-            CHECK(read_file(installedPath, installed) && installed == source_of(nRow));
+            if (CHECK(read_file(installedPath, installed)))
+                CHECK_EQ(installed, source_of(nRow));
             CHECK(nRow < (int)run.records.size() &&
                   run.records[nRow] == (LogRecord{LOG_FILE, 0, installedPath}));
         } else {
@@ -42,10 +43,9 @@ int main(int argc, char** argv)
         std::string copy;
         CHECK_EQ(read_file(join(dir, e.pszCompressedName), copy), nRow == DAMAGED_ROW);
     }
-    CHECK_CASE("");
     std::string copy;
     read_file(join(dir, damaged.pszCompressedName), copy);
-    CHECK(copy == damagedBytes);
+    CHECK_EQ(copy, damagedBytes);
     CHECK_EQ(list_dir(dir).size(), (size_t)DAMAGED_ROW + 1);
     return check_summary();
 }

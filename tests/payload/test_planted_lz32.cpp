@@ -45,24 +45,27 @@ int main(int argc, char** argv)
         return 2;
     }
     sources() = argv[1];
-    CHECK_CASE("a search by name finds the planted library");
-    CHECK_EQ(run_self(s_szPlainLoad), 1u);
-
-    CHECK_CASE("the extraction uses the system's");
-    std::string dir = fresh_dir(check::scratch(), "install");
-    Installed run = install_into(dir);
-    CHECK(run.bResult);
-    for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
-        std::string installed;
-        CHECK(read_file(join(dir, g_payloadTable[nRow].pszFileName), installed) &&
-              installed == source_of(nRow));
+    {
+        CHECK_CASE("a search by name finds the planted library");
+        CHECK_EQ(run_self(s_szPlainLoad), 1u);
     }
-    HMODULE hLz32 = GetModuleHandleA("lz32.dll");
-    CHECK(hLz32 != nullptr && GetProcAddress(hLz32, "PlantedLz32Marker") == nullptr);
-    char szSystem[MAX_PATH], szLoaded[MAX_PATH] = "";
-    GetSystemDirectoryA(szSystem, MAX_PATH);
-    GetModuleFileNameA(hLz32, szLoaded, MAX_PATH);
-    CHECK(lstrcmpiA(szLoaded, (std::string(szSystem) + "\\lz32.dll").c_str()) == 0);
-    CHECK_CASE("");
+    {
+        CHECK_CASE("the extraction uses the system's");
+        std::string dir = fresh_dir(check::scratch(), "install");
+        Installed run = install_into(dir);
+        CHECK(run.bResult);
+        for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
+            std::string installed;
+            CHECK(read_file(join(dir, g_payloadTable[nRow].pszFileName), installed) &&
+                  installed == source_of(nRow));
+        }
+        HMODULE hLz32 = GetModuleHandleA("lz32.dll");
+        if (CHECK_NE(hLz32, nullptr))
+            CHECK_EQ(GetProcAddress(hLz32, "PlantedLz32Marker"), nullptr);
+        char szSystem[MAX_PATH], szLoaded[MAX_PATH] = "";
+        GetSystemDirectoryA(szSystem, MAX_PATH);
+        GetModuleFileNameA(hLz32, szLoaded, MAX_PATH);
+        CHECK_STR_NOCASE(szLoaded, std::string(szSystem) + "\\lz32.dll");
+    }
     return check_summary();
 }

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     g_dwProcessId = pi.dwProcessId;
 
     HWND hwndMain = find_window("TarvelloMain", "Tarvello");
-    if (CHECK(hwndMain != nullptr)) {
+    if (CHECK_NE(hwndMain, nullptr)) {
         // The window exists before its creation has made and filled the view.
         HWND hwndView = nullptr;
         CHECK(wait::until(
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
 
         PostMessageA(hwndMain, WM_COMMAND, IDM_ABOUT, 0);
         HWND hwndAbout = find_window(nullptr, "About Tarvello");
-        if (CHECK(hwndAbout != nullptr)) {
+        if (CHECK_NE(hwndAbout, nullptr)) {
             std::string texts;
             CHECK(wait::until(
                 [&] {

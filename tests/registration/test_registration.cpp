@@ -10,14 +10,12 @@
 
 using namespace testfs;
 
-static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
 static const char INSTALL_DIR[] = "C:\\Program Files\\Tarvello";
 
 static void delete_keys()
 {
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);
 }
 
 static bool key_exists(const char* key)
@@ -114,27 +112,27 @@ static BOOL register_product(std::vector<LogRecord>& records, int failCreate = 0
     return bResult;
 }
 
-static const LogRecord UNINSTALL_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY};
-static const LogRecord APP_PATHS_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY};
+static const LogRecord UNINSTALL_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY};
+static const LogRecord APP_PATHS_RECORD = {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY};
 
-static void check_written_values()
+static void check_written_values_at(check::Site at)
 {
     const std::string uninstall = "\"C:\\Program Files\\Tarvello\\UnInst.exe\"";
     const std::string target = "C:\\Program Files\\Tarvello\\Tarvmain.exe";
     struct { const char* key; const char* name; std::string data; } expected[] = {
-        {UNINSTALL_KEY, "DisplayName", "Tarvello"},
-        {UNINSTALL_KEY, "UninstallString", uninstall},
-        {APP_PATHS_KEY, nullptr, target},
+        {UNINSTALL_ENTRY_KEY, "DisplayName", "Tarvello"},
+        {UNINSTALL_ENTRY_KEY, "UninstallString", uninstall},
+        {APP_PATHS_ENTRY_KEY, nullptr, target},
     };
     for (auto& e : expected) {
         CHECK_CASE(e.name ? e.name : "App Paths default value");
         Value v = read_value(e.key, e.name);
-        CHECK(v.found);
-        CHECK_EQ(v.type, (DWORD)REG_SZ);
-        CHECK(v.bytes == sz(e.data));
+        CHECK_AT(v.found, at);
+        CHECK_EQ_AT(v.type, (DWORD)REG_SZ, at);
+        CHECK_EQ_AT(v.bytes, sz(e.data), at);
     }
-    CHECK_CASE("");
 }
+#define check_written_values() check_written_values_at(HERE)
 
 static void test_fresh_registration()
 {
@@ -144,29 +142,29 @@ static void test_fresh_registration()
     check_written_values();
     // Wine stores the NUL whatever size it is given, so the sizes passed are checked as well:
     // length + 1 each, the quotes of UninstallString counted.
-    CHECK(s_setSizes == (std::vector<DWORD>{9, 39, 39}));
-    CHECK(s_createAccess == (std::vector<REGSAM>{KEY_WRITE, KEY_WRITE}));
-    CHECK(records == (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
+    CHECK_EQ(s_setSizes, (std::vector<DWORD>{9, 39, 39}));
+    CHECK_EQ(s_createAccess, (std::vector<REGSAM>{KEY_WRITE, KEY_WRITE}));
+    CHECK_EQ(records, (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
     // Nothing else appears in the keys.
-    CHECK_EQ(value_count(UNINSTALL_KEY), 2u);
-    CHECK_EQ(value_count(APP_PATHS_KEY), 1u);
+    CHECK_EQ(value_count(UNINSTALL_ENTRY_KEY), 2u);
+    CHECK_EQ(value_count(APP_PATHS_ENTRY_KEY), 1u);
 }
 
 static void test_keys_of_an_earlier_installation()
 {
     delete_keys();
-    set_value(UNINSTALL_KEY, "DisplayName", "Old name");
-    set_value(UNINSTALL_KEY, "UninstallString", "C:\\Old\\UnInst.exe");
-    set_value(UNINSTALL_KEY, "Publisher", "kept");
-    set_value(APP_PATHS_KEY, nullptr, "C:\\Old\\Tarvmain.exe");
-    set_value(APP_PATHS_KEY, "Path", "C:\\Old");
+    set_value(UNINSTALL_ENTRY_KEY, "DisplayName", "Old name");
+    set_value(UNINSTALL_ENTRY_KEY, "UninstallString", "C:\\Old\\UnInst.exe");
+    set_value(UNINSTALL_ENTRY_KEY, "Publisher", "kept");
+    set_value(APP_PATHS_ENTRY_KEY, nullptr, "C:\\Old\\Tarvmain.exe");
+    set_value(APP_PATHS_ENTRY_KEY, "Path", "C:\\Old");
 
     std::vector<LogRecord> records;
     CHECK(register_product(records));
     check_written_values();
-    CHECK(records == (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
-    CHECK(read_value(UNINSTALL_KEY, "Publisher").bytes == sz("kept"));
-    CHECK(read_value(APP_PATHS_KEY, "Path").bytes == sz("C:\\Old"));
+    CHECK_EQ(records, (std::vector<LogRecord>{UNINSTALL_RECORD, APP_PATHS_RECORD}));
+    CHECK_EQ(read_value(UNINSTALL_ENTRY_KEY, "Publisher").bytes, sz("kept"));
+    CHECK_EQ(read_value(APP_PATHS_ENTRY_KEY, "Path").bytes, sz("C:\\Old"));
 }
 
 static void test_failures()
@@ -190,17 +188,16 @@ static void test_failures()
         delete_keys();
         std::vector<LogRecord> records;
         CHECK(!register_product(records, c.failCreate, c.failSet));
-        CHECK_EQ(key_exists(UNINSTALL_KEY), c.uninstallKey);
+        CHECK_EQ(key_exists(UNINSTALL_ENTRY_KEY), c.uninstallKey);
         if (c.uninstallKey)
-            CHECK_EQ(value_count(UNINSTALL_KEY), c.uninstallValues);
+            CHECK_EQ(value_count(UNINSTALL_ENTRY_KEY), c.uninstallValues);
         if (c.uninstallValues >= 1)
-            CHECK(read_value(UNINSTALL_KEY, "DisplayName").bytes == sz("Tarvello"));
-        CHECK_EQ(key_exists(APP_PATHS_KEY), c.appPathsKey);
+            CHECK_EQ(read_value(UNINSTALL_ENTRY_KEY, "DisplayName").bytes, sz("Tarvello"));
+        CHECK_EQ(key_exists(APP_PATHS_ENTRY_KEY), c.appPathsKey);
         if (c.appPathsKey)
-            CHECK_EQ(value_count(APP_PATHS_KEY), 0u);
+            CHECK_EQ(value_count(APP_PATHS_ENTRY_KEY), 0u);
         CHECK_EQ(records, c.logged);
     }
-    CHECK_CASE("");
 }
 
 int main()

@@ -1,10 +1,7 @@
 // The whole installation on given choices: UnInst.dat byte for byte, a second run into the
 // same places, no desktop shortcut, and runs that stop at the registry or the Start menu.
 #include "check.h"
-#include "testfs.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "UninstallLog.h"
 #include "Registration.h"
 #include "resource.h"
@@ -13,8 +10,6 @@
 using namespace testfs;
 
 static std::string S;
-static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
 
 static std::string reg_string(const char* key, const char* name)
 {
@@ -36,8 +31,8 @@ static std::vector<LogRecord> full_log(const std::string& D, const std::string& 
         {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.gid"},
         {LOG_FILE, LOG_ROOT_NONE, D + "\\UnInst.exe"},
         {LOG_FILE, LOG_ROOT_NONE, D + "\\Readme.txt"},
-        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
-        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
         {LOG_DIRECTORY, LOG_ROOT_NONE, P},
         {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello.lnk"},
         {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Help.lnk"},
@@ -56,44 +51,30 @@ static std::vector<LogRecord> pick(const std::vector<LogRecord>& all, std::initi
     return picked;
 }
 
-struct Outcome
-{
-    std::vector<msgbox::Shown> boxes;
-    bool haveLog;
-    std::string bytes;
-};
+using Outcome = InstallationRun;
 
 static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop)
 {
-    g_strInstallDir = D.c_str();
-    g_strProgramFolder = P.c_str();
-    g_bAssignHotkey = TRUE;
-    g_bDesktopIcon = bDesktop;
-    msgbox::start();
-    theApp.RunInstallation();
-    Outcome o;
-    o.boxes = msgbox::shown();
-    o.haveLog = read_file(join(D, PRODUCT_LOG_FILE), o.bytes);
-    return o;
+    return run_installation({D, P, TRUE, bDesktop});
 }
 
-static void check_log(const Outcome& o, const std::vector<LogRecord>& expected)
+static void check_log_at(check::Site at, const Outcome& o, const std::vector<LogRecord>& expected)
 {
-    CHECK(o.haveLog);
-    std::vector<LogRecord> got;
-    CHECK(parse_log(o.bytes, got));
-    CHECK_EQ(got, expected);
-    CHECK(o.bytes == encode(expected));
+    CHECK_AT(o.haveLog, at);
+    CHECK_EQ_AT(o.records, expected, at);
+    CHECK_EQ_AT(o.bytes, encode(expected), at);
 }
+#define check_log(...) check_log_at(HERE, __VA_ARGS__)
 
-static void check_final_message(const Outcome& o, UINT id, UINT flags)
+static void check_final_message_at(check::Site at, const Outcome& o, UINT id, UINT flags)
 {
-    CHECK_EQ(o.boxes.size(), 1u);
+    CHECK_EQ_AT(o.boxes.size(), 1u, at);
     if (!o.boxes.empty()) {
-        CHECK_EQ(o.boxes.back().id, id);
-        CHECK_EQ(o.boxes.back().flags, flags);
+        CHECK_EQ_AT(o.boxes.back().id, id, at);
+        CHECK_EQ_AT(o.boxes.back().flags, flags, at);
     }
 }
+#define check_final_message(...) check_final_message_at(HERE, __VA_ARGS__)
 
 static void test_complete_runs()
 {
@@ -103,29 +84,34 @@ static void test_complete_runs()
     shellfolders::set_desktop(K.c_str());
     const std::vector<LogRecord> all = full_log(D, P, K);
 
-    CHECK_CASE("new installation directory and program folder");
-    Outcome o = install(D, P, TRUE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, all);
-    for (const LogRecord& r : all)
-        CHECK(exists(r.text) || r.kind == LOG_REGKEY);
-    CHECK(reg_string(UNINSTALL_KEY, "UninstallString") == "\"" + D + "\\UnInst.exe\"");
-    CHECK(reg_string(APP_PATHS_KEY, nullptr) == D + "\\Tarvmain.exe");
-
-    CHECK_CASE("again into the same places");
-    o = install(D, P, TRUE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
-
-    CHECK_CASE("desktop shortcut not chosen");
-    const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
-    const std::string K2 = fresh_dir(S.c_str(), "Desk2");
-    shellfolders::set_desktop(K2.c_str());
-    o = install(D2, P2, FALSE);
-    check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-    check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    CHECK(list_dir(K2).empty());
-    CHECK_CASE("");
+    {
+        CHECK_CASE("new installation directory and program folder");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, all);
+        for (const LogRecord& r : all) {
+            CHECK_CASE(r.text);
+            CHECK(r.kind == LOG_REGKEY || exists(r.text));
+        }
+        CHECK_EQ(reg_string(UNINSTALL_ENTRY_KEY, "UninstallString"), "\"" + D + "\\UnInst.exe\"");
+        CHECK_EQ(reg_string(APP_PATHS_ENTRY_KEY, nullptr), D + "\\Tarvmain.exe");
+    }
+    {
+        CHECK_CASE("again into the same places");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
+    }
+    {
+        CHECK_CASE("desktop shortcut not chosen");
+        const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
+        const std::string K2 = fresh_dir(S.c_str(), "Desk2");
+        shellfolders::set_desktop(K2.c_str());
+        Outcome o = install(D2, P2, FALSE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+        CHECK(list_dir(K2).empty());
+    }
 }
 
 static LONG WINAPI fail_create_key(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD)
@@ -140,40 +126,43 @@ static void test_runs_that_stop()
     const std::string K = fresh_dir(S.c_str(), "StopDesk");
     shellfolders::set_desktop(K.c_str());
 
-    CHECK_CASE("registration fails");
-    std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
-    g_pfnRegCreateKeyExA = fail_create_key;
-    Outcome o = install(D, P, TRUE);
-    g_pfnRegCreateKeyExA = RegCreateKeyExA;
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
-    CHECK(!exists(P));
-
+    {
+        CHECK_CASE("registration fails");
+        std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
+        g_pfnRegCreateKeyExA = fail_create_key;
+        Outcome o = install(D, P, TRUE);
+        g_pfnRegCreateKeyExA = RegCreateKeyExA;
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
+        CHECK(!exists(P));
+    }
     // The upper level is made and logged; without the last one there is no program folder, so
     // no shortcut is attempted.
-    CHECK_CASE("program folder whose last level cannot be made");
-    D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
-    o = install(D, P, TRUE);
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
-    expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
-    check_log(o, expected);
-    CHECK(list_dir(join(S, "Menu\\New")).empty());
-    CHECK(list_dir(K).empty());
-
+    {
+        CHECK_CASE("program folder whose last level cannot be made");
+        std::string D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
+        expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
+        check_log(o, expected);
+        CHECK(list_dir(join(S, "Menu\\New")).empty());
+        CHECK(list_dir(K).empty());
+    }
     // COM already initialised on the thread: every Start-menu shortcut is skipped, and the
     // desktop shortcut is not attempted.
-    CHECK_CASE("Start-menu step fails");
-    D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
-    CoInitialize(nullptr);
-    o = install(D, P, TRUE);
-    for (int i = 0; i < 1 + 4; ++i)
-        CoUninitialize();
-    check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-    check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    CHECK(list_dir(P).empty());
-    CHECK(list_dir(K).empty());
-    CHECK_CASE("");
+    {
+        CHECK_CASE("Start-menu step fails");
+        std::string D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
+        CoInitialize(nullptr);
+        Outcome o = install(D, P, TRUE);
+        for (int i = 0; i < 1 + 4; ++i)
+            CoUninitialize();
+        check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
+        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        CHECK(list_dir(P).empty());
+        CHECK(list_dir(K).empty());
+    }
 }
 
 int main()
@@ -182,7 +171,7 @@ int main()
     shellfolders::Saved saved;
     test_complete_runs();
     test_runs_that_stop();
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY);
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);
     return check_summary();
 }

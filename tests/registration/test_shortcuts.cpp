@@ -69,16 +69,15 @@ static void test_five_shortcuts()
             shelllink::Link l = shelllink::read(e.file);
             CHECK(l.loaded);
             CHECK_EQ(l.rawPath, e.target);
-            CHECK(l.description == e.description);
+            CHECK_EQ(l.description, e.description);
             CHECK_EQ(l.hotkey, e.hotkey);
             CHECK(l.workingDir.empty());
         }
-        CHECK(records == logged);
+        CHECK_EQ(records, logged);
         // Tarvmain.gid gets no shortcut; nothing else lands in either folder.
         CHECK_EQ(list_dir(folder).size(), 4u);
         CHECK_EQ(list_dir(desk).size(), 1u);
     }
-    CHECK_CASE("");
 }
 
 // How many times COM is initialised on this thread; leaves it uninitialised.
@@ -103,7 +102,7 @@ static void test_com_already_initialised()
     g_strProgramFolder = folder.c_str();
     g_bAssignHotkey = TRUE;
 
-    CHECK(CoInitialize(nullptr) == S_OK);
+    CHECK_HR(CoInitialize(nullptr), S_OK);
     std::vector<LogRecord> records;
     CHECK(!run_step(START_MENU, records));
     CHECK(records.empty());
@@ -140,14 +139,13 @@ static void test_saves_that_fail()
         CHECK(run_step(START_MENU, records));
         for (auto& name : c.saved)
             logged.push_back(shortcut_record(join(c.folder, name)));
-        CHECK(records == logged);
+        CHECK_EQ(records, logged);
         std::vector<std::string> names = list_dir(c.folder);
         std::sort(names.begin(), names.end());
         std::sort(c.saved.begin(), c.saved.end());
-        CHECK(names == c.saved);
+        CHECK_EQ(names, c.saved);
     }
     CHECK(!exists(join(S, "NoSuchFolder")));
-    CHECK_CASE("");
 }
 
 // Without a "Desktop" value, and without the whole Shell Folders key, the shortcut goes to
@@ -174,14 +172,13 @@ static void test_desktop_fallback()
         CHECK(run_step(DESKTOP, records));
         if (wholeKey)
             backup.restore();
-        CHECK(records == (std::vector<LogRecord>{shortcut_record(file)}));
-        CHECK(shelllink::read(file).description == "Tarvello");
+        CHECK_EQ(records, (std::vector<LogRecord>{shortcut_record(file)}));
+        CHECK_EQ(shelllink::read(file).description, "Tarvello");
         CHECK(rootHadFile || !exists(rootFile));
         DeleteFileA(file.c_str());
         if (!rootHadFile)
             DeleteFileA(rootFile);
     }
-    CHECK_CASE("");
     if (madeFallback)
         RemoveDirectoryA(fallback.c_str());
 }

@@ -2,9 +2,7 @@
 // the uninstaller), then the uninstaller on the log it left: everything recorded goes, and
 // the compressed copy that the installation left with it.
 #include "uninst_common.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "resource.h"
 
 using namespace testfs;
@@ -20,21 +18,15 @@ int main(int argc, char** argv)
     std::string exe = argv[1];
     std::replace(exe.begin(), exe.end(), '/', '\\');
     std::string tmp = use_private_temp(S);
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     const std::string D = join(S, "Tarvello");
-    g_strInstallDir = D.c_str();
-    g_strProgramFolder = join(S, "Menu").c_str();
-    g_bDesktopIcon = FALSE;
-    msgbox::start();
-    theApp.RunInstallation();
-    CHECK_EQ(msgbox::shown().size(), 2u);
-    CHECK(!msgbox::shown().empty() && msgbox::shown().front().id == IDS_BAD_RESOURCES);
-
-    std::string bytes;
-    std::vector<LogRecord> records;
-    CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes) && parse_log(bytes, records));
+    InstallationRun run = run_installation({D, join(S, "Menu"), TRUE, FALSE});
+    CHECK_EQ(run.boxes.size(), 2u);
+    if (!run.boxes.empty())
+        CHECK_EQ(run.boxes.front().id, (UINT)IDS_BAD_RESOURCES);
+    CHECK(run.haveLog);
     const std::vector<LogRecord> expected = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, D},
         {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},
@@ -42,14 +34,14 @@ int main(int argc, char** argv)
         {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.gid")},
         {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},
     };
-    CHECK_EQ(records, expected);
+    CHECK_EQ(run.records, expected);
 
     // The compressed copy of the damaged file was never recorded, but it is the installation's
     // own leftover: it goes, and with it the installation directory.
     run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), message_box(exe, IDS_REMOVED)});
     CHECK(!exists(D));
     CHECK(!exists(join(S, "Menu")));
-    CHECK(!key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
+    CHECK(!key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(tmp);
     return check_summary();
 }

@@ -33,15 +33,15 @@ static HandInstall make_install(const std::string& name)
     write_file(join(h.D, "Readme.txt"), "readme");
     CopyFileA(g_exe.c_str(), h.exe.c_str(), FALSE);
     shelllink::write(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
-    create_key(UNINSTALL_KEY);
-    create_key(APP_PATHS_KEY);
+    create_key(UNINSTALL_ENTRY_KEY);
+    create_key(APP_PATHS_ENTRY_KEY);
     h.records = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, h.D},
         {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.exe")},
         {LOG_FILE, LOG_ROOT_NONE, h.exe},
         {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Readme.txt")},
-        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
-        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
         {LOG_DIRECTORY, LOG_ROOT_NONE, h.P},
         {LOG_SHORTCUT, LOG_ROOT_NONE, join(h.P, "Tarvello.lnk")},
     };
@@ -60,25 +60,25 @@ static void test_refused_logs()
 {
     const std::string longPath = "C:\\" + std::string(257, 'x');  // 260 bytes
     struct { const char* name; std::string tail; bool noLog; } cases[] = {
-        {"log cut inside a record's header", le32(2) + le32(0), false},
-        {"log cut inside a record's text", le32(2) + le32(0) + le32(20) + "C:\\short", false},
-        {"length far beyond the file", le32(2) + le32(0) + le32(0xFFFFFFF0) + "C:\\x", false},
-        {"text of 260 bytes", record(2, 0, longPath), false},
-        {"kind 0", record(0, 0, "C:\\x"), false},
-        {"kind 5", record(5, 0, "C:\\x"), false},
-        {"key with root 0", record(3, 0, "SOFTWARE\\X"), false},
-        {"key under HKEY_CURRENT_USER", record(3, 0x80000001, "SOFTWARE\\X"), false},
-        {"file with the key's root", record(2, LOG_ROOT_HKLM, "C:\\x"), false},
+        {"log cut inside a record's header", le32(LOG_FILE) + le32(LOG_ROOT_NONE), false},
+        {"log cut inside a record's text", le32(LOG_FILE) + le32(LOG_ROOT_NONE) + le32(20) + "C:\\short", false},
+        {"length far beyond the file", le32(LOG_FILE) + le32(LOG_ROOT_NONE) + le32(0xFFFFFFF0) + "C:\\x", false},
+        {"text of 260 bytes", record(LOG_FILE, LOG_ROOT_NONE, longPath), false},
+        {"kind 0", record(0, LOG_ROOT_NONE, "C:\\x"), false},
+        {"kind 5", record(5, LOG_ROOT_NONE, "C:\\x"), false},
+        {"key with root 0", record(LOG_REGKEY, LOG_ROOT_NONE, "SOFTWARE\\X"), false},
+        {"key under HKEY_CURRENT_USER", record(LOG_REGKEY, 0x80000001, "SOFTWARE\\X"), false},
+        {"file with the key's root", record(LOG_FILE, LOG_ROOT_HKLM, "C:\\x"), false},
         {"trailing garbage", "\x01\x02\x03", false},
-        {"NUL in a text", record(2, 0, std::string("C:\\a\0b", 6)), false},
-        {"relative path", record(2, 0, "Tarvello\\Readme.txt"), false},
-        {"path without a drive", record(2, 0, "\\Tarvello\\Readme.txt"), false},
-        {"drive without a backslash", record(4, 0, "C:Tarvello.lnk"), false},
-        {"empty directory path", record(1, 0, ""), false},
-        {"key with a leading backslash", record(3, LOG_ROOT_HKLM, "\\SOFTWARE\\X"), false},
-        {"key with a trailing backslash", record(3, LOG_ROOT_HKLM, "SOFTWARE\\X\\"), false},
-        {"empty key path", record(3, LOG_ROOT_HKLM, ""), false},
-        {"key with an empty component", record(3, LOG_ROOT_HKLM, "SOFTWARE\\\\X"), false},
+        {"NUL in a text", record(LOG_FILE, LOG_ROOT_NONE, std::string("C:\\a\0b", 6)), false},
+        {"relative path", record(LOG_FILE, LOG_ROOT_NONE, "Tarvello\\Readme.txt"), false},
+        {"path without a drive", record(LOG_FILE, LOG_ROOT_NONE, "\\Tarvello\\Readme.txt"), false},
+        {"drive without a backslash", record(LOG_SHORTCUT, LOG_ROOT_NONE, "C:Tarvello.lnk"), false},
+        {"empty directory path", record(LOG_DIRECTORY, LOG_ROOT_NONE, ""), false},
+        {"key with a leading backslash", record(LOG_REGKEY, LOG_ROOT_HKLM, "\\SOFTWARE\\X"), false},
+        {"key with a trailing backslash", record(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\X\\"), false},
+        {"empty key path", record(LOG_REGKEY, LOG_ROOT_HKLM, ""), false},
+        {"key with an empty component", record(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\\\X"), false},
         {"no log at all", "", true},
     };
     int n = 0;
@@ -94,11 +94,13 @@ static void test_refused_logs()
 
         run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, c.noLog ? IDS_LOG_UNREADABLE : IDS_LOG_DAMAGED)});
         std::string after;
-        CHECK(c.noLog ? !exists(h.log) : read_file(h.log, after) && after == bytes);
+        if (c.noLog)
+            CHECK(!exists(h.log));
+        else if (CHECK(read_file(h.log, after)))
+            CHECK_EQ(after, bytes);
         CHECK(all_there(h));
         CHECK(list_dir(g_tmp).empty());
     }
-    CHECK_CASE("");
 }
 
 // What a hostile log aims at: files, folders and keys that no installation of the product
@@ -131,7 +133,7 @@ static Canaries make_canaries()
     c.systemFile = join(sys, "tarvcanary.dll");
     write_file(c.systemFile, "a system file");
     c.keys = {"SOFTWARE\\TarvelloCanary", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product",
-              std::string(UNINSTALL_KEY) + "\\Sub"};
+              std::string(UNINSTALL_ENTRY_KEY) + "\\Sub"};
     for (const std::string& key : c.keys)
         create_key(key);
     return c;
@@ -186,7 +188,6 @@ static void test_hostile_logs()
         CHECK(all_there(h) && exists(h.log));
         CHECK(list_dir(g_tmp).empty());
     }
-    CHECK_CASE("");
     DeleteFileA(canaries.systemFile.c_str());
     for (const std::string& key : canaries.keys)
         delete_key_tree(key);
@@ -207,7 +208,7 @@ static void test_removed()
 {
     HandInstall h = make_install("removed");
     write_file(join(h.base, "other.txt"), "other");
-    const std::string sibling = std::string(UNINSTALL_KEY) + "-sibling";
+    const std::string sibling = std::string(UNINSTALL_ENTRY_KEY) + "-sibling";
     create_key(sibling);
     write_file(join(h.D, "Tarvmain.gi_"), "compressed");
     write_file(join(h.D, "Readme.tx_"), "compressed");
@@ -216,15 +217,15 @@ static void test_removed()
     records.push_back({LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.hlp")});
     records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, gone});
     records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(gone, "Tarvello Help.lnk")});
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     write_file(h.log, encode(records));
 
     run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     CHECK(!exists(h.D));
     CHECK(!exists(h.P));
-    CHECK(!key_exists(UNINSTALL_KEY));
+    CHECK(!key_exists(UNINSTALL_ENTRY_KEY));
     CHECK(key_exists(sibling));
-    CHECK(list_dir(h.base) == std::vector<std::string>{"other.txt"});
+    CHECK_EQ(list_dir(h.base), std::vector<std::string>{"other.txt"});
     check_finishing_copy(g_tmp);
     delete_key_tree(sibling);
 }
@@ -278,12 +279,12 @@ static void test_foreign_shortcuts()
 
         run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {lnk, h.P})});
         std::string after;
-        CHECK(read_file(lnk, after) && after == before);
-        CHECK(!exists(h.D) && !key_exists(UNINSTALL_KEY));
+        if (CHECK(read_file(lnk, after)))
+            CHECK_EQ(after, before);
+        CHECK(!exists(h.D) && !key_exists(UNINSTALL_ENTRY_KEY));
         CHECK(exists(doc));
         check_finishing_copy(g_tmp);
     }
-    CHECK_CASE("");
 }
 
 // More leftovers than the box can list: as many as fit, newest first, then "...".
@@ -313,9 +314,10 @@ static void test_long_leftover_list()
     const std::string& text = run.boxes[1].text;
     const std::string head = text_of(g_exe, IDS_NOT_ALL_REMOVED) + "\n\n" + dirs.back() + "\n";
     const std::string tail = "...\n\n" + text_of(g_exe, IDS_NOT_ALL_REMOVED_END);
-    CHECK(text.compare(0, head.size(), head) == 0);
-    CHECK(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0);
-    CHECK(text.find(dirs.front()) == std::string::npos);
+    CHECK_EQ(text.substr(0, head.size()), head);
+    CHECK_EQ(text.substr(text.size() > tail.size() ? text.size() - tail.size() : 0), tail);
+    if (!CHECK(text.find(dirs.front()) == std::string::npos))
+        printf("  text: %s\n", text.c_str());
     CHECK(text.size() < 3000);
     for (const std::string& dir : dirs)
         CHECK(exists(join(dir, "mine.txt")));
@@ -333,7 +335,7 @@ static void test_empty_log()
     run_uninstaller(g_exe, exe, {}, {message_box(g_exe, IDS_LOG_EMPTY)});
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());
-    CHECK(left == (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
+    CHECK_EQ(left, (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
     CHECK(list_dir(g_tmp).empty());
 }
 
@@ -359,7 +361,6 @@ static void test_finishing_switch()
         CHECK(all_there(h) && exists(h.log));
         CHECK_EQ(pending_deletion(read_pending_renames(), h.exe), -1);
     }
-    CHECK_CASE("");
     CloseHandle(hSelf);
 }
 
@@ -374,7 +375,7 @@ static void test_planted_dll()
     CopyFileA(g_probe.c_str(), join(h.D, "uxtheme.dll").c_str(), FALSE);
 
     run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
-    CHECK(list_dir(h.D) == std::vector<std::string>{"uxtheme.dll"});
+    CHECK_EQ(list_dir(h.D), std::vector<std::string>{"uxtheme.dll"});
     check_finishing_copy(g_tmp);
 }
 
@@ -390,8 +391,8 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     test_refused_logs();
     test_hostile_logs();
@@ -404,7 +405,7 @@ int main(int argc, char** argv)
     test_finishing_switch();
     test_planted_dll();
 
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     return check_summary();
 }

@@ -1,8 +1,10 @@
-// UnInst.exe as built: a 32-bit GUI program that imports only known DLLs, with the product's
-// icon, its own version resource and the setup program's manifest.
+// UnInst.exe as built: a 32-bit GUI program that imports only known DLLs (its finishing copy
+// runs from a temporary folder), with the product's icon, its own version resource and the
+// setup program's manifest.
 #include "check.h"
 #include "versioninfo.h"
 #include "testfs.h"
+#include "pe_imports.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,47 +13,17 @@ using namespace testfs;
 
 static const WORD LANG_EN_US = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-// The DLLs every Windows loads from the system directory whatever the program's folder holds.
-static bool is_known_dll(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return (char)tolower(c); });
-    for (const char* known : {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll", "gdi32.dll",
-                              "shell32.dll", "ole32.dll"})
-        if (name == known)
-            return true;
-    return false;
-}
-
 static void test_form(const std::string& exe)
 {
     std::string b;
     if (!CHECK(read_file(exe, b)))
         return;
-    const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)b.data();
-    const IMAGE_NT_HEADERS32* nt = (const IMAGE_NT_HEADERS32*)(b.data() + dos->e_lfanew);
-    CHECK_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
-    CHECK_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
-    CHECK_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].Size, 0u);
-
-    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
-    auto at = [&](DWORD rva) -> const char* {
-        for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
-            const IMAGE_SECTION_HEADER& s = sections[i];
-            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
-                return b.data() + (rva - s.VirtualAddress + s.PointerToRawData);
-        }
-        return nullptr;
-    };
-    const IMAGE_IMPORT_DESCRIPTOR* imports =
-        (const IMAGE_IMPORT_DESCRIPTOR*)at(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
-    if (!CHECK(imports != nullptr))
+    pe::Image image(b);
+    if (!CHECK(image.valid()))
         return;
-    for (; imports->Name; ++imports) {
-        const char* name = at(imports->Name);
-        CHECK_CASE(name ? name : "?");
-        CHECK(name && is_known_dll(name));
-    }
-    CHECK_CASE("");
+    CHECK_EQ(image.nt().FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    CHECK_EQ(image.nt().OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    pe::check_only_known_dlls(exe);
 }
 
 static void test_version(const std::string& exe)
@@ -80,18 +52,22 @@ struct GroupIconEntry { BYTE width, height, colors, reserved; WORD planes, bitCo
 static void test_icon_and_manifest(const std::string& exe, const std::string& manifestFile)
 {
     HMODULE h = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!CHECK(h != nullptr))
+    if (!CHECK_NE(h, nullptr))
         return;
     // The product's icon, the first of the program, in its two images.
     std::string group = resource(h, RT_GROUP_ICON, MAKEINTRESOURCEA(1));
-    if (CHECK(group.size() == 6 + 2 * sizeof(GroupIconEntry))) {
+    if (CHECK_EQ(group.size(), 6 + 2 * sizeof(GroupIconEntry))) {
         const GroupIconEntry* e = (const GroupIconEntry*)(group.data() + 6);
-        CHECK(e[0].width == 32 && e[0].height == 32 && e[0].bitCount == 4);
-        CHECK(e[1].width == 16 && e[1].height == 16 && e[1].bitCount == 4);
+        for (int i = 0; i < 2; ++i) {
+            BYTE size = i ? 16 : 32;
+            CHECK_EQ(e[i].width, size);
+            CHECK_EQ(e[i].height, size);
+            CHECK_EQ(e[i].bitCount, 4);
+        }
     }
     std::string manifest;
     CHECK(read_file(manifestFile, manifest));
-    CHECK(resource(h, RT_MANIFEST, MAKEINTRESOURCEA(1)) == manifest);
+    CHECK_EQ(resource(h, RT_MANIFEST, MAKEINTRESOURCEA(1)), manifest);
     FreeLibrary(h);
 }
 

@@ -3,9 +3,7 @@
 // wizard accepts and in code page 932 too; and what it must leave (a file of the user's, a
 // file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
-#include "msgbox_recorder.h"
-#include "SetupApp.h"
-#include "SetupChoices.h"
+#include "installation_run.h"
 #include "resource.h"
 #include "shellfolders.h"
 
@@ -34,24 +32,18 @@ static Installed install(const std::string& D, const std::string& P, const std::
     Installed inst;
     inst.D = D;
     inst.P = P;
-    g_strInstallDir = inst.D.c_str();
-    g_strProgramFolder = inst.P.c_str();
-    g_bAssignHotkey = TRUE;
-    g_bDesktopIcon = TRUE;
-    msgbox::start();
-    theApp.RunInstallation();
-    CHECK_EQ(msgbox::shown().size(), 1u);
-    CHECK(!msgbox::shown().empty() && msgbox::shown().back().id == IDS_INSTALLED);
-
-    std::string bytes;
-    CHECK(read_file(join(inst.D, PRODUCT_LOG_FILE), bytes));
-    CHECK(parse_log(bytes, inst.records));
+    InstallationRun run = run_installation({D, P});
+    CHECK_EQ(run.boxes.size(), 1u);
+    if (!run.boxes.empty())
+        CHECK_EQ(run.boxes.back().id, (UINT)IDS_INSTALLED);
+    CHECK(run.haveLog);
+    inst.records = run.records;
     CHECK_EQ(inst.records.size(), 13u + programLevels);
     for (const LogRecord& r : inst.records)
         CHECK(product_item_exists(r));
     CHECK(exists(join(K, "Tarvello.lnk")));
     inst.uninstaller = shelllink::read(join(inst.P, "Tarvello Uninstall.lnk")).target;
-    CHECK(lower(inst.uninstaller) == lower(join(inst.D, "UnInst.exe")));
+    CHECK_EQ(lower(inst.uninstaller), lower(join(inst.D, "UnInst.exe")));
     return inst;
 }
 
@@ -70,7 +62,6 @@ static void test_nothing_remains(const std::string& K, const Installed& inst)
         CHECK_CASE(r.text.c_str());
         CHECK(!product_item_exists(r));
     }
-    CHECK_CASE("");
     // The folders that held the installation were there before it and stay.
     CHECK(list_dir(inst.D.substr(0, inst.D.rfind('\\'))).empty());
     CHECK(exists(K));
@@ -82,32 +73,31 @@ static void test_what_must_stay(const std::string& K)
     Installed inst = install_below("Kept", K);
     const std::string userFile = join(inst.D, "My notes.txt");
     const std::string readme = join(inst.D, "Readme.txt");
-    const std::string userKey = std::string(APP_PATHS_KEY) + "\\Added by the user";
+    const std::string userKey = std::string(APP_PATHS_ENTRY_KEY) + "\\Added by the user";
     write_file(userFile, "mine");
     create_key(userKey);
     // Open without delete sharing, as a viewer that shows the readme would.
     HANDLE hReadme = CreateFileA(readme.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    CHECK(hReadme != INVALID_HANDLE_VALUE);
+    CHECK_NE(hReadme, INVALID_HANDLE_VALUE);
 
     // Newest record first: the key, then the readme; the folder after the last file.
     run_uninstaller(g_exe, inst.uninstaller, {IDYES},
                     {confirm_box(g_exe),
-                     leftovers_box(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_KEY), readme, inst.D})});
+                     leftovers_box(g_exe, {"HKEY_LOCAL_MACHINE\\" + std::string(APP_PATHS_ENTRY_KEY), readme, inst.D})});
     CloseHandle(hReadme);
 
     std::vector<std::string> left = list_dir(inst.D);
     std::sort(left.begin(), left.end());
-    CHECK(left == (std::vector<std::string>{"My notes.txt", "Readme.txt"}));
+    CHECK_EQ(left, (std::vector<std::string>{"My notes.txt", "Readme.txt"}));
     CHECK(key_exists(userKey));
     for (const LogRecord& r : inst.records) {
         CHECK_CASE(r.text.c_str());
-        bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_KEY;
+        bool kept = r.text == inst.D || r.text == readme || r.text == APP_PATHS_ENTRY_KEY;
         CHECK_EQ(product_item_exists(r), kept);
     }
-    CHECK_CASE("");
     check_finishing_copy(g_tmp);
 
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
     DeleteFileA(readme.c_str());
     DeleteFileA(userFile.c_str());
     RemoveDirectoryA(inst.D.c_str());
@@ -123,7 +113,6 @@ static void test_long_install_folders(const std::string& K)
         std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
         test_nothing_remains(K, install(path_of_length(base, n), join(base, "Menu"), K));
     }
-    CHECK_CASE("");
 }
 
 // Under code page 932 a program folder of 90 double-byte characters, some with the trail byte
@@ -145,7 +134,7 @@ static void test_double_byte_program_folder(const std::string& K)
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);
     CHECK(cch < 260);
-    CHECK(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}) != inst.records.end());
+    CHECK_NE(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}), inst.records.end());
     test_nothing_remains(K, inst);
 }
 
@@ -163,8 +152,8 @@ int main(int argc, char** argv)
     shellfolders::Saved savedDesktop;
     const std::string K = fresh_dir(S.c_str(), "Desktop");
     shellfolders::set_desktop(K.c_str());
-    delete_key_tree(UNINSTALL_KEY);
-    delete_key_tree(APP_PATHS_KEY);
+    delete_key_tree(UNINSTALL_ENTRY_KEY);
+    delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     if (argc > 2 && std::string(argv[2]) == "codepage932") {
         test_double_byte_program_folder(K);

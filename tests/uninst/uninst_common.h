@@ -5,18 +5,12 @@
 #include "testfs.h"
 #include "boxdriver.h"
 #include "shelllink.h"
+#include "UnInstRes.h"
 #include <algorithm>
 
 namespace uninst {
 
 using namespace testfs;
-
-const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
-
-// The uninstaller's string ids (payload/uninst/UnInstRes.h).
-enum { IDS_CAPTION = 1, IDS_CONFIRM, IDS_LOG_UNREADABLE, IDS_LOG_DAMAGED, IDS_CANNOT_START, IDS_REMOVED,
-       IDS_NOT_ALL_REMOVED, IDS_NOT_ALL_REMOVED_END, IDS_LOG_EMPTY };
 
 // A text of the given uninstaller, read from its string table.
 inline std::string text_of(const std::string& exe, UINT id)
@@ -128,20 +122,20 @@ inline int pending_deletion(const std::vector<PendingRename>& renames, const std
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
 // private temporary folder, and left itself, then that folder, to the next start. Removes
 // both, and their entries, so that the shared prefix does not collect them.
-inline void check_finishing_copy(const std::string& tmp)
+inline void check_finishing_copy_at(check::Site at, const std::string& tmp)
 {
     std::vector<std::string> folders = list_dir(tmp);
-    CHECK_EQ(folders.size(), 1u);
+    CHECK_EQ_AT(folders.size(), 1u, at);
     if (folders.size() != 1)
         return;
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
-    CHECK(list_dir(folder) == std::vector<std::string>{"UnInst.exe"});
+    CHECK_EQ_AT(list_dir(folder), std::vector<std::string>{"UnInst.exe"}, at);
 
     std::vector<PendingRename> renames = read_pending_renames();
     int nCopy = pending_deletion(renames, copy);
     int nFolder = pending_deletion(renames, folder);
-    CHECK(nCopy >= 0 && nFolder > nCopy);
+    CHECK_AT(nCopy >= 0 && nFolder > nCopy, at);
     if (nCopy >= 0 && nFolder > nCopy) {
         renames.erase(renames.begin() + nFolder);
         renames.erase(renames.begin() + nCopy);
@@ -150,6 +144,7 @@ inline void check_finishing_copy(const std::string& tmp)
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder.c_str());
 }
+#define check_finishing_copy(...) check_finishing_copy_at(HERE, __VA_ARGS__)
 
 // The final box's text when some items stay, each one a line.
 inline std::string leftovers_text(const std::string& exe, const std::vector<std::string>& items)
@@ -187,7 +182,7 @@ inline boxdriver::Run run_uninstaller_at(check::Site at, const std::string& buil
         CHECK_EQ_AT(run.boxes[i].caption, text_of(builtExe, IDS_CAPTION), at);
         if (!expected[i].text.empty())
             CHECK_EQ_AT(run.boxes[i].text, expected[i].text, at);
-        CHECK_AT(run.boxes[i].buttons == expected[i].buttons, at);
+        CHECK_EQ_AT(run.boxes[i].buttons, expected[i].buttons, at);
     }
     return run;
 }

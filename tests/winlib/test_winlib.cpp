@@ -106,7 +106,7 @@ static void escape()
 // Presses a wizard button once it reads enabled; a press of a disabled one is ignored.
 static void press(int nButton)
 {
-    static const int buttonIds[] = {0x3023, 0x3024, 0x3025, IDCANCEL};  // back, next, finish, cancel
+    static const int buttonIds[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL};
     int nId = nButton >= PSBTN_BACK && nButton <= PSBTN_FINISH ? buttonIds[nButton - PSBTN_BACK]
               : nButton == PSBTN_CANCEL ? IDCANCEL : 0;
     HWND hWndButton = nId ? GetDlgItem(g_pSheet->m_hWnd, nId) : nullptr;
@@ -179,7 +179,6 @@ static void test_page_call_order()
         CHECK_EQ(run.nResult, c.nResult);
         CHECK_STR(run.calls.c_str(), c.calls);
     }
-    CHECK_CASE("");
 }
 
 static void test_sheet_window()
@@ -197,8 +196,8 @@ static void test_sheet_window()
                    CWnd(current_page()).GetDlgItem(IDC_DESTINATION_DIR).GetWindowText(strShown);
                },
                [] { press(PSBTN_CANCEL); }});
-    CHECK(hWndAtFirst != nullptr);
-    CHECK(hWndAtFirst == hWndAtInit);
+    CHECK_NE(hWndAtFirst, nullptr);
+    CHECK_EQ(hWndAtFirst, hWndAtInit);
     CHECK_EQ(lDragIcon, (LRESULT)0x1234);
     CHECK(!bHelpVisible);
     // OnInitDialog made the first transfer.
@@ -283,7 +282,7 @@ static void test_dialog()
     BOOL bExpanded = TRUE;
     player::play({[&] {
                 CTreeCtrl& t = dlg.m_tree;
-                CHECK(t.m_hWnd == GetDlgItem(dlg.m_hWnd, IDC_DIR_TREE));
+                CHECK_EQ(t.m_hWnd, GetDlgItem(dlg.m_hWnd, IDC_DIR_TREE));
                 hRoot = t.InsertItem("C:\\", 0, 0);
                 hChild = t.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, "Apps", 3, 4, 0, 0, 0,
                                       hRoot, TVI_LAST);
@@ -291,12 +290,12 @@ static void test_dialog()
                 walk = std::string(t.GetItemText(t.GetParentItem(hChild))) + "|" +
                        std::string(t.GetItemText(t.GetChildItem(hRoot))) + "|" +
                        std::string(t.GetItemText(t.GetNextSiblingItem(hChild)));
-                CHECK(t.GetNextSiblingItem(hSecond) == nullptr);
+                CHECK_EQ(t.GetNextSiblingItem(hSecond), nullptr);
                 t.SelectItem(hRoot);
                 t.Expand(hRoot, TVE_EXPAND);
                 bExpanded = (t.SendMessage(TVM_GETITEMSTATE, (WPARAM)hRoot, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
                 t.DeleteItem(hSecond);
-                CHECK(t.GetNextSiblingItem(hChild) == nullptr);
+                CHECK_EQ(t.GetNextSiblingItem(hChild), nullptr);
                 SendMessageA(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FULL_PATH_LABEL, LBN_SELCHANGE), 0);
                 lLimit = SendMessageA(GetDlgItem(dlg.m_hWnd, IDC_FULL_PATH), EM_GETLIMITTEXT, 0, 0);
             },
@@ -330,9 +329,10 @@ static void test_runtime_classes()
 {
     CTestSheet sheet;
     CHECK_STR(sheet.GetRuntimeClass()->m_lpszClassName, "CTestSheet");
-    CHECK(RUNTIME_CLASS(CTestSheet)->CreateObject() == nullptr);
+    CHECK_EQ(RUNTIME_CLASS(CTestSheet)->CreateObject(), nullptr);
     CObject* pObject = RUNTIME_CLASS(CTestPage)->CreateObject();
-    CHECK(pObject && pObject->GetRuntimeClass() == RUNTIME_CLASS(CTestPage));
+    if (CHECK_NE(pObject, nullptr))
+        CHECK_EQ(pObject->GetRuntimeClass(), RUNTIME_CLASS(CTestPage));
     CHECK_STR(static_cast<CTestPage*>(pObject)->m_strText, "initial");
     delete pObject;
 }

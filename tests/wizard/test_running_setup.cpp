@@ -73,7 +73,7 @@ static void test_held_before_any_window()
 static void test_name_taken_by_another_kind_of_object()
 {
     HANDLE hSquat = CreateEventA(nullptr, TRUE, FALSE, g_szRunningSetupName);
-    CHECK(hSquat != nullptr);
+    CHECK_NE(hSquat, nullptr);
     Started s = start_setup();
     CHECK(s.ok);
     CHECK(wait::until([&] { return shows_a_window(s.pi.dwProcessId); }, "a window of Setup"));

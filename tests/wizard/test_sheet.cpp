@@ -4,6 +4,7 @@
 #include "check.h"
 #include "msgbox_recorder.h"
 #include "player.h"
+#include "testwindow.h"
 #include "AllControlsSheet.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
@@ -17,9 +18,9 @@ static void test_sheet_header_and_pages()
     g_strInstallDir.Empty();
     CAllControlsSheet sheet(g_szWizardCaption);
     CHECK_STR(sheet.GetRuntimeClass()->m_lpszClassName, "CAllControlsSheet");
-    CHECK(sheet.GetRuntimeClass()->CreateObject() == nullptr);
-    CHECK(sheet.m_hIcon != nullptr);
-    CHECK(sheet.m_psh.hIcon == sheet.m_hIcon);
+    CHECK_EQ(sheet.GetRuntimeClass()->CreateObject(), nullptr);
+    CHECK_NE(sheet.m_hIcon, nullptr);
+    CHECK_EQ(sheet.m_psh.hIcon, sheet.m_hIcon);
     CHECK(sheet.m_psh.dwFlags & PSH_USEHICON);
     CHECK(!(sheet.m_psh.dwFlags & (PSH_HASHELP | PSH_WIZARD)));
     CHECK_EQ(sheet.m_psh.nStartPage, 0u);
@@ -35,14 +36,14 @@ static void test_sheet_header_and_pages()
     for (auto& p : pages) {
         CHECK_CASE(p.name);
         CHECK_STR(p.page->GetRuntimeClass()->m_lpszClassName, p.name);
-        CHECK(p.owner == &sheet);
+        CHECK_EQ(p.owner, &sheet);
         CHECK(!(p.page->m_psp.dwFlags & (PSP_HASHELP | PSP_USETITLE)));
-        CHECK(p.page->m_psp.pszTemplate == MAKEINTRESOURCEA(p.nTemplate));
+        CHECK_EQ(p.page->m_psp.pszTemplate, MAKEINTRESOURCEA(p.nTemplate));
         CObject* pCreated = p.page->GetRuntimeClass()->CreateObject();
-        CHECK(pCreated && pCreated->GetRuntimeClass() == p.page->GetRuntimeClass());
+        if (CHECK_NE(pCreated, nullptr))
+            CHECK_EQ(pCreated->GetRuntimeClass(), p.page->GetRuntimeClass());
         delete pCreated;
     }
-    CHECK_CASE("");
     // The pages' constructors gave the choices their defaults before anything is shown.
     CHECK(!g_strInstallDir.IsEmpty());
     CHECK(g_bAssignHotkey && g_bDesktopIcon);
@@ -106,11 +107,7 @@ static BOOL CALLBACK cancel_wizard(HWND h, LPARAM lParam)
 
 static void test_init_instance_cancelled()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = RecorderProc;
-    wc.lpszClassName = "SheetTestRecorder";
-    RegisterClassA(&wc);
-    HWND hRecorder = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND hRecorder = create_test_window("SheetTestRecorder", RecorderProc);
     msgbox::start();
     g_pfnAfxMessageBoxHook = record_box;
     player::play({[] {

@@ -1,8 +1,9 @@
-// A DLL that records being loaded: it creates "<its own path>.loaded". The tests plant it
-// under the name of a DLL that the uninstaller loads after its start.
+// A DLL that records being loaded: it creates "<its own path>.loaded". The tests plant it, under
+// the name of a DLL that a program loads, where that program must never take a DLL from (the
+// folder it was started from, its own folder), and then look for that file.
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pvReserved)
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pvReserved)
 {
     (void)pvReserved;
     if (dwReason == DLL_PROCESS_ATTACH) {

@@ -10,7 +10,8 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "../wait.h"
+#include "wait.h"
+#include "PropertySheet.h"  // the wizard's button ids
 
 namespace boxdriver {
 
@@ -76,7 +77,7 @@ inline std::string class_name(HWND hwnd)
 // wizard, with its Next button, is none even before its pages exist).
 inline bool is_message_box(HWND hwnd)
 {
-    if (!IsWindowVisible(hwnd) || class_name(hwnd) != "#32770" || GetDlgItem(hwnd, 0x3024))
+    if (!IsWindowVisible(hwnd) || class_name(hwnd) != "#32770" || GetDlgItem(hwnd, ID_WIZNEXT))
         return false;
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         std::string cls = class_name(child);
