@@ -6,17 +6,15 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 
-// Runs fn with the log open; returns the records it wrote, and removes the log.
+// Runs fn with a log kept in memory only, so that no log file joins the files fn makes;
+// returns the records it wrote.
 template <class F> std::vector<testfs::LogRecord> logged(F fn)
 {
-    theApp.OpenUninstallLog();
+    theApp.OpenUninstallLog("");
     fn();
     theApp.CloseUninstallLog();
-    std::string bytes;
     std::vector<testfs::LogRecord> records;
-    CHECK(testfs::read_file(theApp.m_szLogTempPath, bytes));
-    CHECK(testfs::parse_log(bytes, records));
-    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK(testfs::parse_log(std::string(theApp.m_strLogRun, theApp.m_strLogRun.GetLength()), records));
     return records;
 }
 
