@@ -70,9 +70,10 @@ static CString LogWithoutItem(const CString& strRecords, DWORD dwKind, const cha
 }
 
 // The records of the log at strPath, when the uninstaller's own checks accept it for an
-// installation into strFolder: their canonical texts in their order, each item once, and none
-// that strRun holds already. A log that is not accepted gives none.
-static CString LogCarriedRecords(const CString& strFolder, const CString& strPath, const CString& strRun)
+// installation into strFolder: their canonical texts in their order, each item once. A log that
+// is not accepted gives none. (This run has made nothing yet that such a log could name: the
+// folder existed, or it has just been made and holds no log.)
+static CString LogCarriedRecords(const CString& strFolder, const CString& strPath)
 {
     char szFolder[PATH_CAPACITY];
     CLogFile log;
@@ -85,8 +86,7 @@ static CString LogCarriedRecords(const CString& strFolder, const CString& strPat
         DWORD dwKind = checked.GetKind(i);
         const char* pszText = checked.GetText(i);
         int cbRecord;
-        if (LogFindItem(strCarried, dwKind, pszText, &cbRecord) >= 0 ||
-            LogFindItem(strRun, dwKind, pszText, &cbRecord) >= 0)
+        if (LogFindItem(strCarried, dwKind, pszText, &cbRecord) >= 0)
             continue;
         DWORD dwRoot = dwKind == LOG_REGKEY ? LOG_ROOT_HKLM : LOG_ROOT_NONE;
         strCarried += LogEncodeRecord(dwKind, dwRoot, pszText);
@@ -150,7 +150,7 @@ void CSetupApp::PlaceUninstallLog()
     if (strFolder.IsEmpty() || !DirHasDirectoryBit(strFolder))
         return;
     CString strPath = strFolder + g_szPathSeparator + g_szUninstallLogName;
-    m_strLogCarried = LogCarriedRecords(strFolder, strPath, m_strLogRun);
+    m_strLogCarried = LogCarriedRecords(strFolder, strPath);
     // Not shared: nobody else may change the log while it is written.
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     m_hLogFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, &sa, OPEN_ALWAYS,
