@@ -151,6 +151,14 @@ static void check_uninstalled_at(check::Site at, const std::string& D, const std
 // The earlier log, as the second run finds it.
 enum EarlierLog { SOUND, DAMAGED, HOSTILE };
 
+// What makes the second run fail.
+enum Obstacle
+{
+    NO_OBSTACLE,
+    MAIN_PROGRAM_OPEN,  // Tarvmain.exe open without write sharing: its expansion fails
+    FOLDER_HIDDEN,      // the installation folder no longer counts as a plain directory
+};
+
 static void spoil_log(const std::string& D, EarlierLog earlier)
 {
     std::string path = join(D, PRODUCT_LOG_FILE), bytes;
@@ -175,17 +183,19 @@ static void test_runs_over_an_earlier_installation()
         const char* otherFolder;  // the second run's program folder, or null for the same
         BOOL bDesktop;
         EarlierLog earlier;
-        bool holdMainProgram;  // Tarvmain.exe open without write sharing during the second run
+        Obstacle obstacle;
         std::initializer_list<int> second;    // the second run's own records (of its full log)
         std::initializer_list<int> carried;   // the first run's records after them
         bool uninstall;
     } rows[] = {
-        {"another program folder, no desktop shortcut", "Other", FALSE, SOUND, false,
+        {"another program folder, no desktop shortcut", "Other", FALSE, SOUND, NO_OBSTACLE,
          {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {1, 9, 10, 11, 12, 13, 14}, true},
-        {"fails on Tarvmain.exe in use", nullptr, TRUE, SOUND, true,
+        {"fails on Tarvmain.exe in use", nullptr, TRUE, SOUND, MAIN_PROGRAM_OPEN,
          {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, true},
-        {"over a damaged log", nullptr, TRUE, DAMAGED, false, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
-        {"over a hostile log", nullptr, TRUE, HOSTILE, false, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
+        {"stops at once: the folder is hidden", nullptr, TRUE, SOUND, FOLDER_HIDDEN,
+         {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false},
+        {"over a damaged log", nullptr, TRUE, DAMAGED, NO_OBSTACLE, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
+        {"over a hostile log", nullptr, TRUE, HOSTILE, NO_OBSTACLE, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
     };
     int nRow = 0;
     for (const Row& row : rows) {
@@ -198,12 +208,14 @@ static void test_runs_over_an_earlier_installation()
         spoil_log(D, row.earlier);
 
         HANDLE hMain = INVALID_HANDLE_VALUE;
-        if (row.holdMainProgram)
+        if (row.obstacle == MAIN_PROGRAM_OPEN)
             hMain = CreateFileA(join(D, "Tarvmain.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (row.obstacle == FOLDER_HIDDEN)
+            SetFileAttributesA(D.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
         Outcome o = install(D, P2, row.bDesktop);
         if (hMain != INVALID_HANDLE_VALUE)
             CloseHandle(hMain);
-        bool bFails = row.holdMainProgram;
+        bool bFails = row.obstacle != NO_OBSTACLE;
         check_final_message(o, bFails ? IDS_NOT_INSTALLED : IDS_INSTALLED, bFails ? MB_ICONHAND : MB_ICONEXCLAMATION);
         std::vector<LogRecord> expected = pick(full_log(D, P2, K), row.second);
         for (const LogRecord& r : pick(first, row.carried))
