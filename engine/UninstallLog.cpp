@@ -106,32 +106,17 @@ static void LogWriteAt(HANDLE hFile, DWORD dwOffset, const CString& strBytes)
     WriteFile(hFile, strBytes, (DWORD)strBytes.GetLength(), &cbWritten, &position);
 }
 
-// TRUE when the file's cbFile bytes, read from its start, are the first bytes of strBytes.
-static BOOL LogFileStartsWith(HANDLE hFile, const CString& strBytes, DWORD cbFile)
-{
-    if (cbFile > (DWORD)strBytes.GetLength())
-        return FALSE;
-    CString strOld;
-    DWORD cbRead = 0;
-    BOOL bRead = ReadFile(hFile, strOld.GetBuffer((int)cbFile), cbFile, &cbRead, nullptr);
-    strOld.ReleaseBuffer(bRead ? (int)cbRead : 0);
-    return bRead && cbRead == cbFile && memcmp(strOld, strBytes, cbFile) == 0;
-}
-
-// Makes the newly opened file hold strBytes. An earlier log that is carried forward already
-// holds exactly its records (the uninstaller accepts only canonical texts, which are what is
-// carried), and a file that holds the start of strBytes only grows: either stays whole. Any
-// other file, a log refused or one with texts in another form, is emptied first.
+// Makes the newly opened file hold strBytes with one write over its start: the file only grows
+// or keeps its length, and is whole once the write is done. An earlier log that is carried
+// forward is rewritten with its own bytes (the uninstaller accepts only canonical texts, which
+// are what is carried). Only a longer file, which is not carried whole (refused, or holding a
+// record twice or a text in another form), is emptied first.
 static void LogStartFile(HANDLE hFile, const CString& strBytes)
 {
-    DWORD cbFile = GetFileSize(hFile, nullptr);
-    if (cbFile != INVALID_FILE_SIZE && LogFileStartsWith(hFile, strBytes, cbFile)) {
-        CString strRest((const char*)strBytes + cbFile, strBytes.GetLength() - (int)cbFile);
-        LogWriteAt(hFile, cbFile, strRest);
-        return;
+    if (GetFileSize(hFile, nullptr) > (DWORD)strBytes.GetLength()) {
+        SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(hFile);
     }
-    SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
-    SetEndOfFile(hFile);
     LogWriteAt(hFile, 0, strBytes);
 }
 
