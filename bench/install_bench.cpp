@@ -38,13 +38,12 @@ static std::string fresh_dir(const std::string& base, const char* kind, int nRun
 static bool time_install(const std::string& dir, double& seconds)
 {
     g_strInstallDir = dir.c_str();
-    theApp.OpenUninstallLog();
+    theApp.OpenUninstallLog("");
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     BOOL bInstalled = theApp.InstallPayloadFiles();
     seconds = seconds_since(start);
     theApp.CloseUninstallLog();
-    DeleteFileA(theApp.m_szLogTempPath);
     return bInstalled;
 }
 

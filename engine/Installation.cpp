@@ -13,26 +13,40 @@ static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath)
     return app.CreateDirectoryChain(strPath, TRUE) != 0 && DirHasDirectoryBit(strPath);
 }
 
+static BOOL InstPayloadFiles(CSetupApp& app) { return app.InstallPayloadFiles(); }
+static BOOL InstRegistration(CSetupApp& app) { return app.RegisterProduct(); }
+
+static BOOL InstProgramFolder(CSetupApp& app)
+{
+    return app.IsDirectory(g_strProgramFolder) || InstCreateDirectory(app, g_strProgramFolder);
+}
+
+static BOOL InstStartMenuShortcuts(CSetupApp& app) { return app.CreateStartMenuShortcuts(); }
+static BOOL InstDesktopShortcut(CSetupApp& app) { return !g_bDesktopIcon || app.CreateDesktopShortcut(); }
+
+typedef BOOL (*InstStageProc)(CSetupApp& app);
+
+// The stages after the installation directory's, in order; the first that fails ends the run.
+static const InstStageProc s_stages[] = {
+    InstPayloadFiles, InstRegistration, InstProgramFolder, InstStartMenuShortcuts, InstDesktopShortcut,
+};
+
 void CSetupApp::RunInstallation()
 {
-    OpenUninstallLog();
+    OpenUninstallLog(g_strInstallDir);
 
     BOOL bResult = IsDirectory(g_strInstallDir) || InstCreateDirectory(*this, g_strInstallDir);
-    if (bResult)
-        bResult = InstallPayloadFiles();
-    if (bResult)
-        bResult = RegisterProduct();
-    if (bResult && !IsDirectory(g_strProgramFolder))
-        bResult = InstCreateDirectory(*this, g_strProgramFolder);
-    if (bResult)
-        bResult = CreateStartMenuShortcuts();
-    if (bResult && g_bDesktopIcon)
-        bResult = CreateDesktopShortcut();
-
+    // A directory that existed gets the log now, a failed stage too: a folder that exists but
+    // is no plain directory still receives the earlier records, or an empty log.
+    PlaceUninstallLog();
+    FlushUninstallLog();
+    for (InstStageProc pfnStage : s_stages) {
+        if (!bResult)
+            break;
+        bResult = pfnStage(*this);
+        FlushUninstallLog();
+    }
     CloseUninstallLog();
-    CString strLogPath = g_strInstallDir + g_szPathSeparator + g_szUninstallLogName;
-    CopyFileA(m_szLogTempPath, strLogPath, FALSE);
-    DeleteFileA(m_szLogTempPath);
 
     if (bResult)
         AfxMessageBox(IDS_INSTALLED, MB_ICONEXCLAMATION);

@@ -12,7 +12,6 @@ const char g_szInstallSubdir[] = "\\" PRODUCT_NAME;
 const char g_szDefaultInstallDir[] = "C:\\" PRODUCT_NAME;
 const char g_szUninstallExe[] = "\\" PRODUCT_UNINSTALLER_FILE;
 const char g_szUninstallLogName[] = PRODUCT_LOG_FILE;
-const char g_szLogTempPrefix[] = "~tv";
 const char g_szShortcutExt[] = SHORTCUT_EXTENSION;
 const char g_szPathSeparator[] = "\\";
 const char g_szPayloadType[] = "Installation_File";

@@ -2,9 +2,6 @@
 // opens one.
 #include "SetupApp.h"
 
-CSetupApp::CSetupApp() : CWinApp(nullptr), m_hLogFile(INVALID_HANDLE_VALUE)
-{
-    m_szLogTempPath[0] = 0;
-}
+CSetupApp::CSetupApp() : CWinApp(nullptr), m_hLogFile(INVALID_HANDLE_VALUE) {}
 
 CSetupApp::~CSetupApp() {}

@@ -3,6 +3,7 @@
 #pragma once
 #include "WinApp.h"
 #include "String.h"
+#include "UninstallLog.h"
 
 class CSetupApp : public CWinApp
 {
@@ -32,13 +33,24 @@ public:
     BOOL CreateStartMenuShortcuts();
     BOOL CreateDesktopShortcut();
 
-    // uninstall log
-    void OpenUninstallLog();
-    void WriteLogRecord(int nKind, DWORD dwRoot, CString strText);
+    // uninstall log (UninstallLog.cpp): kept in memory from the start, and in strFolder's
+    // PRODUCT_LOG_FILE from the moment that folder exists, whole after every record. An empty
+    // strFolder keeps it in memory only.
+    void OpenUninstallLog(CString strFolder);
+    void WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText);
+    // Puts the log into its folder if that exists now; the earlier log found there is
+    // carried forward when the uninstaller's rules accept it. Only the first call acts.
+    void PlaceUninstallLog();
+    // The end of a stage: what the log holds reaches the disk.
+    void FlushUninstallLog();
     void CloseUninstallLog();
 
-    HANDLE m_hLogFile;
-    char m_szLogTempPath[MAX_PATH];
+    HANDLE m_hLogFile;       // the log in its folder; INVALID_HANDLE_VALUE until placed
+    CString m_strLogFolder;  // where the log goes; emptied once placing was tried
+    // The log's bytes as in the file, CString keeping binary data by its length: this run's
+    // records in their order, then the earlier installation's records not made again.
+    CString m_strLogRun;
+    CString m_strLogCarried;
 };
 
 // The program's one application object, defined beside its run.

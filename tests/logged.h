@@ -6,18 +6,15 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 
-// Runs fn with the log open; returns the records it wrote, and removes the log. A log that
-// cannot be read back fails at the caller's line.
+// Runs fn with a log kept in memory only, so that no log file joins the files fn makes;
+// returns the records it wrote. A log that cannot be read back fails at the caller's line.
 template <class F> std::vector<testfs::LogRecord> logged_at(check::Site at, F fn)
 {
-    theApp.OpenUninstallLog();
+    theApp.OpenUninstallLog("");
     fn();
     theApp.CloseUninstallLog();
-    std::string bytes;
     std::vector<testfs::LogRecord> records;
-    CHECK_AT(testfs::read_file(theApp.m_szLogTempPath, bytes), at);
-    CHECK_AT(testfs::parse_log(bytes, records), at);
-    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK_AT(testfs::parse_log(std::string(theApp.m_strLogRun, theApp.m_strLogRun.GetLength()), records), at);
     return records;
 }
 #define logged(...) logged_at(HERE, __VA_ARGS__)

@@ -8,6 +8,7 @@
 using namespace testfs;
 
 static std::string S;
+static std::string g_temp;  // the run's TMP and TEMP
 
 struct Outcome
 {
@@ -26,8 +27,8 @@ static Outcome install(const std::string& installDir, const std::string& program
     }
     o.haveLog = run.haveLog;
     o.records = run.records;
-    // The temporary log never outlives the run.
-    CHECK(!exists(theApp.m_szLogTempPath));
+    // The log never passes through the temporary folder.
+    CHECK(list_dir(g_temp).empty());
     return o;
 }
 
@@ -64,6 +65,9 @@ static void test_stops_before_payload()
 int main()
 {
     S = check::scratch();
+    g_temp = fresh_dir(S.c_str(), "temp");
+    SetEnvironmentVariableA("TMP", g_temp.c_str());
+    SetEnvironmentVariableA("TEMP", g_temp.c_str());
     test_stops_before_payload();
     return check_summary();
 }

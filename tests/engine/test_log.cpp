@@ -1,76 +1,223 @@
-// The uninstall log, byte for byte, and a log that could not be opened.
+// The uninstall log, byte for byte, in its folder from the moment that folder exists; a log
+// that has no place; and an earlier log in that folder, carried forward only when the
+// uninstaller's rules accept it, with the file whole after every record.
 #include "check.h"
 #include "testfs.h"
 #include "SetupApp.h"
 #include "UninstallLog.h"
+#include "LogCheckpoint.h"
+#include <functional>
 
 using namespace testfs;
 
 static std::string S;
+static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
+static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
+
+// What the open log file holds, read through the setup program's own handle: nobody else may
+// open it.
+static std::string log_file_bytes()
+{
+    std::string bytes;
+    char buf[4096];
+    OVERLAPPED at = {};
+    DWORD cb;
+    while (ReadFile(theApp.m_hLogFile, buf, sizeof buf, &cb, &at) && cb) {
+        bytes.append(buf, cb);
+        at.Offset += cb;
+    }
+    return bytes;
+}
+
+static void write_records(const std::vector<LogRecord>& records)
+{
+    for (const LogRecord& r : records)
+        theApp.WriteLogRecord((LogRecordKind)r.kind, r.root, r.text.c_str());
+}
 
 static void test_records_byte_for_byte()
 {
-    theApp.OpenUninstallLog();
+    const std::string D = join(fresh_dir(S.c_str(), "Bytes"), "Tarvello");
+    const std::string log = join(D, PRODUCT_LOG_FILE);
+    theApp.OpenUninstallLog(D.c_str());
+    // Before its folder exists the log is kept; the folder's own record places it there.
+    theApp.WriteLogRecord(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\K");
+    CHECK(!exists(D));
+    CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
+    CHECK(make_dir(D));
+    theApp.WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, D.c_str());
     CHECK_NE(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
-    const char* name = strrchr(theApp.m_szLogTempPath, '\\');
-    CHECK_EQ(std::string(name ? name + 1 : "").substr(0, 3), "~tv");
 
     // Nobody else may open the log while it is being written.
-    HANDLE hOther = CreateFileA(theApp.m_szLogTempPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE hOther = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     DWORD dwError = GetLastError();
     CHECK_EQ(hOther, INVALID_HANDLE_VALUE);
     CHECK_EQ(dwError, (DWORD)ERROR_SHARING_VIOLATION);
     if (hOther != INVALID_HANDLE_VALUE)
         CloseHandle(hOther);
 
-    theApp.WriteLogRecord(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\K");
     theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\a.txt");
     theApp.WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, "");
     theApp.CloseUninstallLog();
     CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
 
-    static const unsigned char expected[] = {
+    static const unsigned char head[] = {
         3, 0, 0, 0, 0x02, 0x00, 0x00, 0x80, 10, 0, 0, 0, 'S', 'O', 'F', 'T', 'W', 'A', 'R', 'E', '\\', 'K',
+        1, 0, 0, 0, 0, 0, 0, 0,
+    };
+    static const unsigned char tail[] = {
         2, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 'C', ':', '\\', 'a', '.', 't', 'x', 't',
         1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     };
+    std::string expected = std::string((const char*)head, sizeof head) + le32((uint32_t)D.size()) + D +
+                           std::string((const char*)tail, sizeof tail);
     std::string bytes;
-    CHECK(read_file(theApp.m_szLogTempPath, bytes));
-    CHECK_EQ(bytes.size(), (12u + 10) + (12u + 8) + 12u);
-    CHECK_EQ(bytes, std::string((const char*)expected, sizeof expected));
-    DeleteFileA(theApp.m_szLogTempPath);
+    CHECK(read_file(log, bytes));
+    CHECK_EQ(bytes.size(), (12u + 10) + (12u + D.size()) + (12u + 8) + 12u);
+    CHECK_EQ(bytes, expected);
+    CHECK_EQ(list_dir(D), std::vector<std::string>{PRODUCT_LOG_FILE});
 }
 
-static void test_without_log()
+// Records are kept in memory, never in the temporary folder, and dropped from the disk quietly
+// when the log has no place.
+static void test_log_without_place()
 {
-    struct { const char* name; std::string tempDir; } cases[] = {
-        {"temporary folder path longer than the buffer", join(S, std::string(300, 't'))},
-        {"temporary folder that does not exist", join(S, "missing")},
+    const std::string dir = fresh_dir(S.c_str(), "NoPlace");
+    const std::string taken = fresh_dir(dir.c_str(), "Taken");
+    make_dir(join(taken, PRODUCT_LOG_FILE));
+    const std::string usual = fresh_dir(dir.c_str(), "Usual");
+    const std::string temp = fresh_dir(dir.c_str(), "Temp");
+    struct { const char* name; std::string folder; std::string tempDir; bool placed; } cases[] = {
+        {"temporary folder path longer than MAX_PATH", usual, join(dir, std::string(300, 't')), true},
+        {"temporary folder that does not exist", usual, join(dir, "missing"), true},
+        {"a usable temporary folder stays empty", usual, temp, true},
+        {"folder that does not exist", join(dir, "Missing"), temp, false},
+        {"log name taken by a directory", taken, temp, false},
+        {"no folder: memory only", "", temp, false},
     };
     char szSaved[MAX_PATH];
     GetEnvironmentVariableA("TMP", szSaved, MAX_PATH);
     for (auto& c : cases) {
         CHECK_CASE(c.name);
-        theApp.m_szLogTempPath[0] = 0;
+        DeleteFileA(join(usual, PRODUCT_LOG_FILE).c_str());
         SetEnvironmentVariableA("TMP", c.tempDir.c_str());
         SetEnvironmentVariableA("TEMP", c.tempDir.c_str());
-        theApp.OpenUninstallLog();
-        CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
-        CHECK_STR(theApp.m_szLogTempPath, "");
-        // Records are dropped quietly.
-        theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\dropped");
+        theApp.OpenUninstallLog(c.folder.c_str());
+        theApp.PlaceUninstallLog();
+        CHECK_EQ(theApp.m_hLogFile != INVALID_HANDLE_VALUE, c.placed);
+        theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\kept");
         theApp.CloseUninstallLog();
-        CHECK(list_dir(S).empty());
+        std::vector<LogRecord> kept;
+        CHECK(parse_log(std::string(theApp.m_strLogRun, theApp.m_strLogRun.GetLength()), kept));
+        CHECK_EQ(kept, (std::vector<LogRecord>{{LOG_FILE, LOG_ROOT_NONE, "C:\\kept"}}));
+        std::string bytes;
+        CHECK_EQ(read_file(join(c.folder, PRODUCT_LOG_FILE), bytes), c.placed);
+        if (c.placed)
+            CHECK_EQ(bytes, encode(kept));
+        CHECK(list_dir(temp).empty());
+        CHECK(!exists(join(dir, "Missing")));
+        CHECK_EQ(list_dir(taken), std::vector<std::string>{PRODUCT_LOG_FILE});
     }
     SetEnvironmentVariableA("TMP", szSaved);
     SetEnvironmentVariableA("TEMP", szSaved);
+}
+
+// At every checkpoint: the file as it is on disk, which must parse whole and never shrink.
+static std::vector<std::string> g_seen;
+static void note_file() { g_seen.push_back(log_file_bytes()); }
+
+// An earlier log in the folder, then this run's records: the file is whole after each one, and
+// at the end holds this run's records, then the earlier ones not logged again, once each.
+static void test_earlier_log()
+{
+    const std::string base = fresh_dir(S.c_str(), "Earlier");
+    int nRow = 0;
+    auto records_of = [](const std::string& D) {
+        return std::vector<LogRecord>{
+            {LOG_DIRECTORY, LOG_ROOT_NONE, D},                       // 0
+            {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},      // 1
+            {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},        // 2
+            {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},              // 3
+            {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},              // 4
+            {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},        // 5
+        };
+    };
+    auto pick = [](const std::vector<LogRecord>& all, std::initializer_list<int> numbers) {
+        std::vector<LogRecord> picked;
+        for (int n : numbers)
+            picked.push_back(all[n]);
+        return picked;
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<std::string(const std::vector<LogRecord>&)> earlier;  // the file's bytes
+        std::initializer_list<int> run;       // this run's records
+        std::initializer_list<int> expected;  // the file at the end
+    };
+    const Row rows[] = {
+        {"accepted: repeated records move up, the rest follow",
+         [&](const std::vector<LogRecord>& r) { return encode(pick(r, {0, 1, 2, 3})); }, {1, 3, 4}, {1, 3, 4, 0, 2}},
+        {"accepted, every record logged again",
+         [&](const std::vector<LogRecord>& r) { return encode(pick(r, {1, 3})); }, {3, 1}, {3, 1}},
+        {"accepted, a record twice: carried once",
+         [&](const std::vector<LogRecord>& r) { return encode(pick(r, {0, 2, 0, 2})); }, {5}, {5, 0, 2}},
+        {"accepted, a path in another case is the same item",
+         [&](const std::vector<LogRecord>& r) {
+             std::vector<LogRecord> e = pick(r, {0, 1});
+             CharUpperBuffA(&e[1].text[0], (DWORD)e[1].text.size());
+             return encode(e);
+         },
+         {1}, {1, 0}},
+        {"empty earlier log", [&](const std::vector<LogRecord>&) { return std::string(); }, {1, 2}, {1, 2}},
+        {"damaged: cut inside its last record",
+         [&](const std::vector<LogRecord>& r) { std::string b = encode(pick(r, {0, 2})); return b.substr(0, b.size() - 3); },
+         {1}, {1}},
+        {"hostile: a file outside the product's folder",
+         [&](const std::vector<LogRecord>& r) {
+             return encode(pick(r, {0, 2})) + record(LOG_FILE, LOG_ROOT_NONE, join(S, "Readme.txt"));
+         },
+         {1}, {1}},
+        {"hostile: a key that is not the product's",
+         [&](const std::vector<LogRecord>& r) {
+             return encode(pick(r, {0})) + record(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\Microsoft");
+         },
+         {1, 2}, {1, 2}},
+    };
+    for (const Row& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string D = fresh_dir(base.c_str(), "D" + std::to_string(++nRow));
+        const std::vector<LogRecord> all = records_of(D);
+        write_file(join(D, PRODUCT_LOG_FILE), row.earlier(all));
+        g_seen.clear();
+        g_pfnLogCheckpoint = note_file;
+        theApp.OpenUninstallLog(D.c_str());
+        theApp.PlaceUninstallLog();
+        note_file();
+        write_records(pick(all, row.run));
+        g_pfnLogCheckpoint = nullptr;
+        std::vector<LogRecord> got;
+        CHECK(parse_log(log_file_bytes(), got));
+        CHECK_EQ(got, pick(all, row.expected));
+        theApp.CloseUninstallLog();
+        // Whole at every moment, and never shorter than before.
+        for (size_t i = 0; i < g_seen.size(); ++i) {
+            std::vector<LogRecord> at;
+            CHECK(parse_log(g_seen[i], at));
+            if (i > 0)
+                CHECK(g_seen[i].size() >= g_seen[i - 1].size());
+        }
+        CHECK_EQ(g_seen.size(), 1 + row.run.size());
+    }
+    CHECK_CASE("");
 }
 
 int main()
 {
     S = check::scratch();
     test_records_byte_for_byte();
-    test_without_log();
+    test_log_without_place();
+    test_earlier_log();
     return check_summary();
 }

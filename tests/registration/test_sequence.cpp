@@ -1,6 +1,8 @@
-// The whole installation on given choices: UnInst.dat byte for byte, a second run into the
-// same places, no desktop shortcut, and runs that stop at the registry or the Start menu.
-#include "check.h"
+// The whole installation on given choices: UnInst.dat byte for byte, second runs over an
+// earlier installation (which carry its records forward when its log is sound), no desktop
+// shortcut, and runs that stop at the registry or the Start menu, whose logs the real
+// uninstaller then accepts and removes whole.
+#include "uninst_common.h"
 #include "installation_run.h"
 #include "UninstallLog.h"
 #include "Registration.h"
@@ -8,8 +10,11 @@
 #include "shellfolders.h"
 
 using namespace testfs;
+using namespace uninst;
 
 static std::string S;
+static std::string g_exe;  // the built UnInst.exe
+static std::string g_tmp;  // the uninstaller's TMP and TEMP
 
 static std::string reg_string(const char* key, const char* name)
 {
@@ -97,10 +102,12 @@ static void test_complete_runs()
         CHECK_EQ(reg_string(APP_PATHS_ENTRY_KEY, nullptr), D + "\\Tarvmain.exe");
     }
     {
+        // What existed is not made again, but the earlier log still names it: carried, after
+        // this run's records.
         CHECK_CASE("again into the same places");
         Outcome o = install(D, P, TRUE);
         check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-        check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
+        check_log(o, pick(all, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 1, 9}));
     }
     {
         CHECK_CASE("desktop shortcut not chosen");
@@ -111,6 +118,99 @@ static void test_complete_runs()
         check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
         check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
         CHECK(list_dir(K2).empty());
+    }
+}
+
+// The real uninstaller on what a run left in D: it accepts the log and removes every item
+// that the records name.
+static void check_uninstalled_at(check::Site at, const std::string& D, const std::vector<LogRecord>& records)
+{
+    run_uninstaller_at(at, g_exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+    for (const LogRecord& r : records) {
+        bool left = r.kind == LOG_REGKEY ? key_exists(r.text) : exists(r.text);
+        CHECK_CASE(r.text);
+        CHECK_AT(!left, at);
+    }
+    CHECK_AT(!exists(D), at);
+    check_finishing_copy(g_tmp);
+}
+#define check_uninstalled(...) check_uninstalled_at(HERE, __VA_ARGS__)
+
+// The earlier log, as the second run finds it.
+enum EarlierLog { SOUND, DAMAGED, HOSTILE };
+
+// What makes the second run fail.
+enum Obstacle
+{
+    NO_OBSTACLE,
+    MAIN_PROGRAM_OPEN,  // Tarvmain.exe open without write sharing: its expansion fails
+    FOLDER_HIDDEN,      // the installation folder no longer counts as a plain directory
+};
+
+static void spoil_log(const std::string& D, EarlierLog earlier)
+{
+    std::string path = join(D, PRODUCT_LOG_FILE), bytes;
+    read_file(path, bytes);
+    if (earlier == DAMAGED)
+        write_file(path, bytes.substr(0, bytes.size() - 1));
+    else if (earlier == HOSTILE)
+        write_file(path, bytes + record(LOG_FILE, LOG_ROOT_NONE, join(S, "Readme.txt")));
+}
+
+// A second run over a complete installation (D, P, K): its log holds its own records, then the
+// first run's that it did not make again, when the first log is sound; else its own only. Where
+// the second log names both runs' items, the uninstaller then removes them all.
+static void test_runs_over_an_earlier_installation()
+{
+    const std::string K = fresh_dir(S.c_str(), "AgainDesk");
+    shellfolders::set_desktop(K.c_str());
+    const std::string base = fresh_dir(S.c_str(), "Again");
+    struct Row
+    {
+        const char* name;
+        const char* otherFolder;  // the second run's program folder, or null for the same
+        BOOL bDesktop;
+        EarlierLog earlier;
+        Obstacle obstacle;
+        std::initializer_list<int> second;    // the second run's own records (of its full log)
+        std::initializer_list<int> carried;   // the first run's records after them
+        bool uninstall;
+    } rows[] = {
+        {"another program folder, no desktop shortcut", "Other", FALSE, SOUND, NO_OBSTACLE,
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {1, 9, 10, 11, 12, 13, 14}, true},
+        {"fails on Tarvmain.exe in use", nullptr, TRUE, SOUND, MAIN_PROGRAM_OPEN,
+         {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, true},
+        {"stops at once: the folder is hidden", nullptr, TRUE, SOUND, FOLDER_HIDDEN,
+         {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false},
+        {"over a damaged log", nullptr, TRUE, DAMAGED, NO_OBSTACLE, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
+        {"over a hostile log", nullptr, TRUE, HOSTILE, NO_OBSTACLE, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, {}, false},
+    };
+    int nRow = 0;
+    for (const Row& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string dir = fresh_dir(base.c_str(), std::to_string(++nRow));
+        const std::string D = join(dir, "Tarvello"), P = join(dir, "Menu");
+        const std::string P2 = row.otherFolder ? join(dir, row.otherFolder) : P;
+        const std::vector<LogRecord> first = full_log(D, P, K);
+        check_log(install(D, P, TRUE), first);
+        spoil_log(D, row.earlier);
+
+        HANDLE hMain = INVALID_HANDLE_VALUE;
+        if (row.obstacle == MAIN_PROGRAM_OPEN)
+            hMain = CreateFileA(join(D, "Tarvmain.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (row.obstacle == FOLDER_HIDDEN)
+            SetFileAttributesA(D.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+        Outcome o = install(D, P2, row.bDesktop);
+        if (hMain != INVALID_HANDLE_VALUE)
+            CloseHandle(hMain);
+        bool bFails = row.obstacle != NO_OBSTACLE;
+        check_final_message(o, bFails ? IDS_NOT_INSTALLED : IDS_INSTALLED, bFails ? MB_ICONHAND : MB_ICONEXCLAMATION);
+        std::vector<LogRecord> expected = pick(full_log(D, P2, K), row.second);
+        for (const LogRecord& r : pick(first, row.carried))
+            expected.push_back(r);
+        check_log(o, expected);
+        if (row.uninstall)
+            check_uninstalled(D, expected);
     }
 }
 
@@ -135,6 +235,7 @@ static void test_runs_that_stop()
         check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
         check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
         CHECK(!exists(P));
+        check_uninstalled(D, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
     }
     // The upper level is made and logged; without the last one there is no program folder, so
     // no shortcut is attempted.
@@ -148,6 +249,7 @@ static void test_runs_that_stop()
         check_log(o, expected);
         CHECK(list_dir(join(S, "Menu\\New")).empty());
         CHECK(list_dir(K).empty());
+        check_uninstalled(D, expected);
     }
     // COM already initialised on the thread: every Start-menu shortcut is skipped, and the
     // desktop shortcut is not attempted.
@@ -162,14 +264,23 @@ static void test_runs_that_stop()
         check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
         CHECK(list_dir(P).empty());
         CHECK(list_dir(K).empty());
+        check_uninstalled(D, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 }
 
-int main()
+int main(int argc, char** argv)
 {
     S = check::scratch();
+    if (argc < 2) {
+        printf("usage: test_sequence <UnInst.exe>\n");
+        return 2;
+    }
+    g_exe = argv[1];
+    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    g_tmp = use_private_temp(S);
     shellfolders::Saved saved;
     test_complete_runs();
+    test_runs_over_an_earlier_installation();
     test_runs_that_stop();
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);

@@ -1,6 +1,7 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
-// shortcut: nothing of the product remains, with installation folders up to the longest the
-// wizard accepts and in code page 932 too; and what it must leave (a file of the user's, a
+// shortcut: nothing of the product remains, after one installation or two into the same
+// places, with installation folders up to the longest the wizard accepts and in code page 932
+// too; and what it must leave (a file of the user's, a
 // file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "installation_run.h"
@@ -54,6 +55,13 @@ static Installed install_below(const std::string& name, const std::string& K)
     return install(join(base, "Tarvello"), join(base, "Menu"), K);
 }
 
+// Installed twice into the same places: the second run makes neither folder, and its log
+// carries the first run's records of them.
+static Installed install_twice_below(const std::string& name, const std::string& K)
+{
+    Installed first = install_below(name, K);
+    return install(first.D, first.P, K);
+}
 
 static void test_nothing_remains(const std::string& K, const Installed& inst)
 {
@@ -160,6 +168,7 @@ int main(int argc, char** argv)
         return check_summary();
     }
     test_nothing_remains(K, install_below("Complete", K));
+    test_nothing_remains(K, install_twice_below("Twice", K));
     test_long_install_folders(K);
     test_what_must_stay(K);
     return check_summary();
