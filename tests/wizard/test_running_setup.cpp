@@ -164,23 +164,52 @@ static void squat_other_program(Squat& squat)
     squat_mapping_with(squat, s.pi.dwProcessId);
 }
 
+// The index of the name whose mapping holds pid, or NO_NAME. Memory that is not there is not
+// read (Wine reads it, Windows would fault).
+const int NO_NAME = -1;
+static int name_held_by(DWORD pid)
+{
+    for (int i = 0; i < CRunningSetup::NAME_COUNT; ++i) {
+        HANDLE h = OpenFileMappingA(FILE_MAP_READ, FALSE, name_at(i).c_str());
+        DWORD* pdw = h ? (DWORD*)MapViewOfFile(h, FILE_MAP_READ, 0, 0, sizeof(DWORD)) : nullptr;
+        MEMORY_BASIC_INFORMATION mbi = {};
+        bool held = pdw && VirtualQuery(pdw, &mbi, sizeof mbi) && mbi.State == MEM_COMMIT && *pdw == pid;
+        if (pdw)
+            UnmapViewOfFile(pdw);
+        if (h)
+            CloseHandle(h);
+        if (held)
+            return i;
+    }
+    return NO_NAME;
+}
+
+// Wine maps a read-only mapping for writing all the same, so Setup holds the first name
+// there; Windows refuses the view (MapViewOfFile documents FILE_MAP_WRITE as needing a
+// read-write mapping), and Setup holds the next.
+const int NOT_ASKED = -2;
+
 struct SquatCase
 {
     const char* name;
     std::function<void(Squat&)> make;
+    int heldName;   // the name the running Setup then holds
 };
 
 static const SquatCase g_squatCases[] = {
-    {"an event holds the name", [](Squat& q) { squat_event(q, 0); }},
-    {"a mapping holds the id of a Setup that has ended", squat_ended_setup},
-    {"a mapping holds the id of a live program that is not Setup", squat_other_program},
-    {"a read-only mapping", [](Squat& q) { squat_mapping(q, PAGE_READONLY); }},
-    {"a reserved mapping, whose memory is not there", [](Squat& q) { squat_mapping(q, PAGE_READWRITE | SEC_RESERVE); }},
+    {"an event holds the name", [](Squat& q) { squat_event(q, 0); }, 1},
+    {"a mapping holds the id of a Setup that has ended", squat_ended_setup, 0},
+    {"a mapping holds the id of a live program that is not Setup", squat_other_program, 0},
+    {"a read-only mapping", [](Squat& q) { squat_mapping(q, PAGE_READONLY); }, NOT_ASKED},
+    // Wine lets a program write into its reserved view; on Windows that write faults.
+    {"a reserved mapping, whose memory is not there", [](Squat& q) { squat_mapping(q, PAGE_READWRITE | SEC_RESERVE); },
+     1},
     {"events hold every name of the sequence",
      [](Squat& q) {
          for (int i = 0; i < CRunningSetup::NAME_COUNT; ++i)
              squat_event(q, i);
-     }},
+     },
+     NO_NAME},
 };
 
 // Held by anything but a Setup, the name does not keep Setup from running.
@@ -191,6 +220,8 @@ static void test_squatters_do_not_stop_setup()
         Squat squat;
         c.make(squat);
         Started s = start_running_setup(g_setupExe, HERE);
+        if (c.heldName != NOT_ASKED)
+            CHECK_EQ(name_held_by(s.pi.dwProcessId), c.heldName);
         stop(s);
         squat.release();
     }
