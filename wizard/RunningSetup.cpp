@@ -110,8 +110,9 @@ static BOOL RunningIsLiveSetup(DWORD dwProcessId)
 }
 
 // A view of the mapping's process id, or NULL when its memory is not there to use as
-// dwProtect. A reserved mapping (SEC_RESERVE) maps, but touching the view faults; a read-only
-// one is refused for writing on Windows, and Wine maps it all the same: the memory is asked.
+// dwProtect. A reserved mapping (SEC_RESERVE) maps, but on Windows touching the view faults
+// (Wine lets the access through); a read-only one is refused for writing on Windows, and Wine
+// maps it writable all the same. So the view's memory itself is asked.
 static volatile LONG* RunningMapSlot(HANDLE hMapping, DWORD dwAccess, DWORD dwProtect)
 {
     void* pView = MapViewOfFile(hMapping, dwAccess, 0, 0, sizeof(LONG));

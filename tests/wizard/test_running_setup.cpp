@@ -256,6 +256,31 @@ static void test_squatted_name_lets_one_setup_run()
     CHECK_CASE("");
 }
 
+// Two starts at one moment meet at the same name: one takes it, the other finds it and ends.
+static void test_two_starts_at_once()
+{
+    struct { const char* name; std::function<void(Squat&)> make; } cases[] = {
+        {"the name free", [](Squat&) {}},
+        {"an event holds the name", [](Squat& q) { squat_event(q, 0); }},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        Squat squat;
+        c.make(squat);
+        Started a = start_program(g_setupExe), b = start_program(g_setupExe);
+        CHECK(a.ok && b.ok);
+        CHECK(wait::until([&] { return !is_running(a.pi.hProcess) || !is_running(b.pi.hProcess); },
+                          "one of the two Setups to end by itself"));
+        Started& running = is_running(a.pi.hProcess) ? a : b;
+        CHECK(wait::until([&] { return shows_a_window(running.pi.dwProcessId); }, "a window of the other Setup"));
+        CHECK(is_running(running.pi.hProcess));
+        stop(a);
+        stop(b);
+        squat.release();
+    }
+    CHECK_CASE("");
+}
+
 // A Setup is known by what it is, not by its file's name: a second download saved under
 // another name finishes into the same folder.
 static void test_renamed_copy_finds_setup()
@@ -295,6 +320,7 @@ int main(int argc, char** argv)
     test_held_before_any_window();
     test_squatters_do_not_stop_setup();
     test_squatted_name_lets_one_setup_run();
+    test_two_starts_at_once();
     test_renamed_copy_finds_setup();
     return check_summary();
 }
