@@ -221,6 +221,9 @@ static void RunningBringToFront(DWORD dwProcessId)
     SetForegroundWindow(search.hWnd);
 }
 
+// One moment stays open: a start that finds an earlier name held by another program, and
+// takes a later one just after that program let go and a second start took the earlier name
+// and looked past it. Both then run.
 BOOL CRunningSetup::Claim()
 {
     for (int i = 0; i < NAME_COUNT; ++i) {

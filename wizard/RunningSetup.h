@@ -25,6 +25,9 @@ public:
 
     // attributes
     // The names every Setup walks: "Local\Tarvello Setup", then the same with " #1" to " #7".
+    // A program that holds one name, or a few, cannot stop Setup or let two run; one that
+    // holds all eight lets Setups run side by side (a program of the user's that means to can
+    // as well end Setup itself).
     static const int NAME_COUNT = 8;
     static void GetName(int nIndex, char (&szName)[64]);
 
