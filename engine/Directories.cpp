@@ -96,15 +96,15 @@ BOOL CSetupApp::IsDirectory(CString strPath)
     return bResult;
 }
 
-int CSetupApp::CreateDirectoryChain(CString strPath, BOOL bLog)
+int CSetupApp::CreateDirectoryChain(CString strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor)
 {
     int nCount = 0;
     // Split only beyond the third byte, so that a drive such as "C:" is never passed on.
     int nLast = DirFindLastBackslash(strPath);
     if (nLast > 2)
-        nCount += CreateDirectoryChain(strPath.Left(nLast), bLog);
+        nCount += CreateDirectoryChain(strPath.Left(nLast), bLog, pDescriptor);
 
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    SECURITY_ATTRIBUTES sa = {sizeof sa, pDescriptor, TRUE};
     if (CreateDirectoryA(strPath, &sa)) {
         ++nCount;
         if (bLog)

@@ -4,13 +4,16 @@
 #include "Product.h"
 #include "MessageBox.h"
 #include "Directories.h"
+#include "FolderSecurity.h"
 #include "resource.h"
 
 // A directory stage succeeds only when the directory itself now exists: a chain that made
 // some upper levels but not the last one has not made the directory.
-static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath)
+// The levels made get pDescriptor (the installation folder's protection) when one is given.
+static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath,
+                                PSECURITY_DESCRIPTOR pDescriptor = NULL)
 {
-    return app.CreateDirectoryChain(strPath, TRUE) != 0 && DirHasDirectoryBit(strPath);
+    return app.CreateDirectoryChain(strPath, TRUE, pDescriptor) != 0 && DirHasDirectoryBit(strPath);
 }
 
 static BOOL InstPayloadFiles(CSetupApp& app) { return app.InstallPayloadFiles(); }
@@ -35,7 +38,8 @@ void CSetupApp::RunInstallation()
 {
     OpenUninstallLog(g_strInstallDir);
 
-    BOOL bResult = IsDirectory(g_strInstallDir) || InstCreateDirectory(*this, g_strInstallDir);
+    BOOL bResult = IsDirectory(g_strInstallDir) ||
+                   InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor());
     // A directory that existed gets the log now, a failed stage too: a folder that exists but
     // is no plain directory still receives the earlier records, or an empty log.
     PlaceUninstallLog();

@@ -16,7 +16,8 @@ public:
     // TRUE for a plain directory as the installation accepts it: no wildcard, and the
     // directory bit with only storage bits beside it (DirIsPlainAttributeWord).
     BOOL IsDirectory(CString strPath);
-    int CreateDirectoryChain(CString strPath, BOOL bLog);
+    // The levels it makes get pDescriptor; without one, the rights they inherit from above.
+    int CreateDirectoryChain(CString strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor = NULL);
     void RemoveDirectoryLevels(CString strPath, int nLevels);
     BOOL TrialCreateDirectory(CString strPath);
 

@@ -5,6 +5,8 @@
 #include "SetupApp.h"
 #include "UninstallLog.h"
 #include "Directories.h"
+#include "FolderSecurity.h"
+#include "acl.h"
 
 using namespace testfs;
 
@@ -173,6 +175,86 @@ static void test_remove_levels()
     CHECK(list_dir(dir).empty());
 }
 
+// The installation folder's descriptor: Program Files' rights, kept from the parent's.
+static void test_folder_descriptor()
+{
+    CFolderSecurity security;
+    PSECURITY_DESCRIPTOR pDescriptor = security.GetDescriptor();
+    CHECK(pDescriptor != nullptr);
+    CHECK_STR(acl::dacl_text(pDescriptor).c_str(), "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)");
+
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD dwRevision;
+    CHECK(GetSecurityDescriptorControl(pDescriptor, &control, &dwRevision));
+    CHECK_EQ(control & SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+
+    PACL pAcl = acl::dacl_of(pDescriptor);
+    const DWORD READ_EXECUTE = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
+    struct { const char* name; WELL_KNOWN_SID_TYPE group; DWORD access; } cases[] = {
+        {"SYSTEM: full control", WinLocalSystemSid, FILE_ALL_ACCESS},
+        {"Administrators: full control", WinBuiltinAdministratorsSid, FILE_ALL_ACCESS},
+        {"Users: read and execute", WinBuiltinUsersSid, READ_EXECUTE},
+        {"Authenticated Users: nothing of their own", WinAuthenticatedUserSid, 0},
+        {"Everyone: nothing", WinWorldSid, 0},
+        {"interactive users: nothing of their own", WinInteractiveSid, 0},
+        {"the creator: nothing of its own", WinCreatorOwnerSid, 0},
+        {"Guests: nothing", WinBuiltinGuestsSid, 0},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CHECK_EQ(acl::allowed(pAcl, c.group), c.access);
+    }
+
+    // Each entry covers the folder itself and is inherited by every file and folder inside.
+    CHECK(pAcl != nullptr);
+    for (DWORD i = 0; pAcl && i < pAcl->AceCount; ++i) {
+        ACE_HEADER* pHeader;
+        CHECK(GetAce(pAcl, i, (void**)&pHeader));
+        CHECK_EQ(pHeader->AceType, ACCESS_ALLOWED_ACE_TYPE);
+        CHECK_EQ(pHeader->AceFlags, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    }
+}
+
+// The levels a chain makes with the descriptor, below a folder that everyone may change. Wine
+// keeps of a DACL what the Unix mode holds: Everyone's entry shows the difference.
+static void test_protected_chain()
+{
+    std::string open = fresh_dir(S.c_str(), "open");
+    CHECK(acl::open_to_everyone(open));
+    make_dir(join(open, "Existing"));
+    CHECK(acl::open_to_everyone(join(open, "Existing")));
+    CFolderSecurity security;
+
+    struct {
+        const char* name;
+        std::string path;
+        PSECURITY_DESCRIPTOR pDescriptor;
+        std::vector<std::string> protectedLevels, openLevels;
+    } cases[] = {
+        {"every level made is closed to Everyone", join(open, "A\\B"), security.GetDescriptor(),
+         {join(open, "A"), join(open, "A\\B")}, {open}},
+        {"an existing level is left as it was", join(open, "Existing\\New"), security.GetDescriptor(),
+         {join(open, "Existing\\New")}, {open, join(open, "Existing")}},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        theApp.CreateDirectoryChain(c.path.c_str(), FALSE, c.pDescriptor);
+        for (const std::string& level : c.protectedLevels) {
+            acl::FolderDacl dacl(level);
+            CHECK_EQ(dacl.allowed(WinWorldSid), 0u);
+        }
+        for (const std::string& level : c.openLevels) {
+            acl::FolderDacl dacl(level);
+            CHECK_EQ(dacl.allowed(WinWorldSid) & acl::ADD_RIGHTS, acl::ADD_RIGHTS);
+        }
+    }
+
+    // Without the descriptor a level gets what every new folder gets: Wine gives Everyone
+    // read and execute, so the rows above see the descriptor and not Wine's defaults.
+    theApp.CreateDirectoryChain(join(open, "Plain").c_str(), FALSE);
+    CHECK(acl::FolderDacl(join(open, "Plain")).allowed(WinWorldSid) != 0);
+}
+
 int main()
 {
     S = check::scratch();
@@ -181,5 +263,7 @@ int main()
     test_create_chain();
     test_trial();
     test_remove_levels();
+    test_folder_descriptor();
+    test_protected_chain();
     return check_summary();
 }

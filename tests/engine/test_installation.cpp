@@ -4,6 +4,7 @@
 #include "installation_run.h"
 #include "UninstallLog.h"
 #include "resource.h"
+#include "acl.h"
 
 using namespace testfs;
 
@@ -62,6 +63,20 @@ static void test_stops_before_payload()
     }
 }
 
+// The levels of the installation folder that the run makes are closed to Everyone, below a
+// folder that everyone may change (as a drive root on Windows); the parent is left as it was.
+// Here the last level cannot be made, so the run stops before anything else is installed.
+static void test_protected_installation_folder()
+{
+    std::string open = fresh_dir(S.c_str(), "protect");
+    CHECK(acl::open_to_everyone(open));
+    Outcome o = install(join(open, "Made\\bad<name"), join(open, "Prog"));
+    CHECK_EQ(o.finalId, (UINT)IDS_NOT_INSTALLED);
+    CHECK(is_dir(join(open, "Made")));
+    CHECK_EQ(acl::FolderDacl(join(open, "Made")).allowed(WinWorldSid), 0u);
+    CHECK_EQ(acl::FolderDacl(open).allowed(WinWorldSid) & acl::ADD_RIGHTS, acl::ADD_RIGHTS);
+}
+
 int main()
 {
     S = check::scratch();
@@ -69,5 +84,6 @@ int main()
     SetEnvironmentVariableA("TMP", g_temp.c_str());
     SetEnvironmentVariableA("TEMP", g_temp.c_str());
     test_stops_before_payload();
+    test_protected_installation_folder();
     return check_summary();
 }
