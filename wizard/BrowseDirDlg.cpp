@@ -2,6 +2,7 @@
 #include "DataExchange.h"
 #include "AcceptDirectory.h"
 #include "Directories.h"
+#include "Paths.h"
 #include "Product.h"
 #include "MessageBox.h"
 #include "resource.h"
@@ -24,7 +25,7 @@ static const COLORREF BROWSE_MASK_COLOUR = RGB(255, 0, 255);
 // A whole "\" at the end, never the trail byte of a double-byte character.
 static BOOL BrowseEndsWithBackslash(const CString& str)
 {
-    return !str.IsEmpty() && DirFindLastBackslash(str) == str.GetLength() - 1;
+    return !str.IsEmpty() && *PathGetName(str) == 0;
 }
 
 // strDir + "\" + pszName, without doubling the separator after a drive root.

@@ -5,7 +5,7 @@
 #include "logged.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
-#include "Directories.h"
+#include "Paths.h"
 #include "Product.h"
 
 using namespace testfs;
@@ -19,8 +19,8 @@ int main()
     const std::string leaf = "Dir" + kanji;
 
     std::string path = join(join(S, "Top"), leaf);
-    CHECK_EQ(DirFindLastBackslash(path.c_str()), (int)(S.size() + 4));
-    CHECK_EQ(DirFindLastBackslash(kanji.c_str()), -1);
+    CHECK_STR(PathGetName(path.c_str()), leaf.c_str());
+    CHECK_STR(PathGetName(kanji.c_str()), kanji.c_str());
 
     // Made by the chain as two levels, Top and Top\Dir<kanji>; no stray "Dir\x95" level.
     CHECK_EQ(theApp.CreateDirectoryChain(path.c_str(), FALSE), 2);
@@ -40,7 +40,7 @@ int main()
     std::string longest = S + "\\";
     for (size_t n = S.size() + 1; n < 246; ++n)
         longest += kanji;
-    CHECK_EQ(DirCharCount(longest.c_str()), 246);
+    CHECK_EQ(PathCharCount(longest.c_str(), (int)longest.size()), 246);
     CHECK(ProductFitsInto(longest.c_str()));
     CHECK(!ProductFitsInto((longest + kanji).c_str()));
     CHECK(make_dir(longest));
