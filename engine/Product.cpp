@@ -44,6 +44,12 @@ const PayloadEntry g_payloadTable[PAYLOAD_COUNT] = {
 
 static int ProductMax(int a, int b) { return a > b ? a : b; }
 
+// pszDir + "\" + a name of cchName characters stays below MAX_PATH characters.
+static BOOL ProductNameFitsInto(const char* pszDir, int cchName)
+{
+    return PathCharCount(pszDir, lstrlenA(pszDir)) + 1 + cchName < MAX_PATH;
+}
+
 BOOL ProductFitsInto(const char* pszDir)
 {
     int cchLongestName = lstrlenA(g_szUninstallLogName);
@@ -51,5 +57,13 @@ BOOL ProductFitsInto(const char* pszDir)
         cchLongestName = ProductMax(cchLongestName, lstrlenA(entry.pszFileName));
         cchLongestName = ProductMax(cchLongestName, lstrlenA(entry.pszCompressedName));
     }
-    return PathCharCount(pszDir, lstrlenA(pszDir)) + 1 + cchLongestName < MAX_PATH;
+    return ProductNameFitsInto(pszDir, cchLongestName);
+}
+
+BOOL ProductShortcutsFitInto(const char* pszFolder)
+{
+    int cchLongestName = 0;
+    for (const PayloadEntry& entry : g_payloadTable)
+        cchLongestName = ProductMax(cchLongestName, lstrlenA(entry.pszShortcutName));
+    return ProductNameFitsInto(pszFolder, cchLongestName + lstrlenA(g_szShortcutExt));
 }
