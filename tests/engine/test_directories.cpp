@@ -156,6 +156,8 @@ static void test_trial()
     make_dir(join(dir, "Odd"));
     SetFileAttributesA(join(dir, "Odd").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
     write_file(join(dir, "file.txt"), "x");
+    // A trailing "\\" keeps the blank that the system drops from a last level.
+    make_dir(join(dir, "Blank \\"));
 
     struct { const char* name; std::string path; BOOL expected; } cases[] = {
         {"two new levels", join(dir, "Empty\\A\\B"), TRUE},
@@ -167,7 +169,7 @@ static void test_trial()
         {"below a file", join(dir, "file.txt\\Sub"), FALSE},
         {"only the last level is invalid", join(dir, "New\\bad<name"), FALSE},
         // The trial is on the canonical path: a level that has none is not tried as typed.
-        {"a level ending in a blank", join(dir, "Blank \\Sub"), FALSE},
+        {"below an existing level ending in a blank", join(dir, "Blank \\Sub"), FALSE},
         // Through "..", the level named before it is never made.
         {"through .. to a name that cannot be made", join(dir, "Qdots\\..\\a<b"), FALSE},
         {"through .. to a name that can be made", join(dir, "Xdots\\..\\Made"), TRUE},
@@ -182,7 +184,7 @@ static void test_trial()
         CHECK_EQ(theApp.TrialCreateDirectory(c.path.c_str()), c.expected);
         // The trial leaves exactly what was there before.
         std::vector<std::string> names = list_dir(dir);
-        CHECK_EQ(names.size(), 4u);
+        CHECK_EQ(names.size(), 5u);
         CHECK(list_dir(join(dir, "Keep")).empty());
         CHECK(is_dir(join(dir, "Empty")) && list_dir(join(dir, "Empty")).empty());
     }
