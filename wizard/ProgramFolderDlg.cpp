@@ -49,6 +49,23 @@ static void FolderListExisting(const CString& strProgramsDir, CListBox& listFold
     FindClose(hFind);
 }
 
+// The program folder strProgramsDir + "\" + strName, in canonical form, when it lies strictly
+// below the canonical Programs folder (".." may lead anywhere), every shortcut's path fits,
+// and the folder exists or can be made.
+static BOOL FolderIsAcceptable(const CString& strProgramsDir, const CString& strName, CString& strFolder)
+{
+    CString strPrograms;
+    if (!DirGetCanonicalPath(strProgramsDir, strPrograms) ||
+        !DirGetCanonicalPath(strProgramsDir + g_szPathSeparator + strName, strFolder))
+        return FALSE;
+    if (!PathIsSameOrAncestor(strPrograms, strFolder) || PathEqual(strPrograms, strFolder))
+        return FALSE;
+    // A shortcut whose path reaches MAX_PATH characters is never saved.
+    if (!ProductShortcutsFitInto(strFolder))
+        return FALSE;
+    return theApp.IsDirectory(strFolder) || theApp.TrialCreateDirectory(strFolder);
+}
+
 CProgramFolderDlg::CProgramFolderDlg() : CPropertyPage(IDD_PROGRAM_FOLDER, 0), m_pSheet(nullptr)
 {
     m_psp.dwFlags &= ~PSP_HASHELP;
@@ -86,23 +103,6 @@ void CProgramFolderDlg::OnSelChangeFolderList()
         return;
     m_listFolders.GetText(nIndex, m_strFolderName);
     UpdateData(FALSE);
-}
-
-// The program folder strProgramsDir + "\" + strName, in canonical form, when it lies strictly
-// below the canonical Programs folder (".." may lead anywhere), every shortcut's path fits,
-// and the folder exists or can be made.
-static BOOL FolderIsAcceptable(const CString& strProgramsDir, const CString& strName, CString& strFolder)
-{
-    CString strPrograms;
-    if (!DirGetCanonicalPath(strProgramsDir, strPrograms) ||
-        !DirGetCanonicalPath(strProgramsDir + g_szPathSeparator + strName, strFolder))
-        return FALSE;
-    if (!PathIsSameOrAncestor(strPrograms, strFolder) || PathEqual(strPrograms, strFolder))
-        return FALSE;
-    // A shortcut whose path reaches MAX_PATH characters is never saved.
-    if (!ProductShortcutsFitInto(strFolder))
-        return FALSE;
-    return theApp.IsDirectory(strFolder) || theApp.TrialCreateDirectory(strFolder);
 }
 
 BOOL CProgramFolderDlg::OnKillActive()

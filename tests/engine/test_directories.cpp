@@ -76,6 +76,9 @@ static void test_attribute_words()
 
 // The form in which the pages hold a directory and the installation makes and logs it: the
 // file system's own reading of the text, or none when the text could be read otherwise.
+// Windows documents the same trimming as measured here under Wine (.NET's "File path formats
+// on Windows systems"): a level's single trailing dot goes, and the last level's trailing
+// dots and blanks; a blank ending any other level stays, and such a path has no canonical form.
 static void test_canonical_path()
 {
     std::string dir = fresh_dir(S.c_str(), "canon");

@@ -152,7 +152,9 @@ static void test_saves_that_fail()
 
 // Without a "Desktop" value, and without the whole Shell Folders key, the shortcut goes to
 // C:\WINDOWS\Desktop (made here for the test), never to the root of the current drive. It is
-// logged by the name the file system gives that folder: Wine's system folder is "windows".
+// logged in canonical form: Wine's GetLongPathNameA gives each existing level its case on
+// disk, "windows". (Windows documents that a level without another long name is copied as
+// given, so there the record keeps "WINDOWS"; the uninstaller compares without case.)
 static void test_desktop_fallback()
 {
     const std::string fallback = "C:\\WINDOWS\\Desktop";
