@@ -7,6 +7,7 @@
 #include "SetupChoices.h"
 #include "Paths.h"
 #include "Product.h"
+#include <algorithm>
 
 using namespace testfs;
 
@@ -49,5 +50,27 @@ int main()
     CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
     for (const PayloadEntry& e : g_payloadTable)
         CHECK(exists(join(longest, e.pszFileName)));
+
+    // So does the program folder's: the longest, 236 characters, holds all four shortcuts. Its
+    // levels stay below 85 characters, as the host's file system takes at most 255 bytes of
+    // UTF-8 for a name (Wine cuts a longer one, and two long names may then meet).
+    std::string folder = join(S, "P");
+    CHECK(make_dir(folder));
+    for (int cchLeft = 236 - PathCharCount(folder.c_str(), (int)folder.size()); cchLeft > 0;) {
+        int cchName = std::min(cchLeft - 1, 80);
+        folder += "\\";
+        for (int i = 0; i < cchName; ++i)
+            folder += kanji;
+        CHECK(make_dir(folder));
+        cchLeft -= cchName + 1;
+    }
+    CHECK_EQ(PathCharCount(folder.c_str(), (int)folder.size()), 236);
+    CHECK(ProductShortcutsFitInto(folder.c_str()));
+    CHECK(!ProductShortcutsFitInto((folder + kanji).c_str()));
+    g_strInstallDir = longest.c_str();
+    g_strProgramFolder = folder.c_str();
+    std::vector<LogRecord> shortcuts = logged([] { theApp.CreateStartMenuShortcuts(); });
+    CHECK_EQ(shortcuts.size(), 4u);
+    CHECK_EQ(list_dir(folder).size(), 4u);
     return check_summary();
 }
