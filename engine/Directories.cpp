@@ -2,6 +2,7 @@
 #include "SetupApp.h"
 #include "Directories.h"
 #include "UninstallLog.h"
+#include "Paths.h"
 
 #ifndef FILE_ATTRIBUTE_INTEGRITY_STREAM
 #define FILE_ATTRIBUTE_INTEGRITY_STREAM 0x00008000
@@ -16,14 +17,10 @@ static const DWORD DIR_STORAGE_ATTRIBUTES = FILE_ATTRIBUTE_SPARSE_FILE | FILE_AT
                                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ENCRYPTED |
                                             FILE_ATTRIBUTE_INTEGRITY_STREAM | FILE_ATTRIBUTE_NO_SCRUB_DATA;
 
-int DirFindLastBackslash(const char* psz)
+// Byte offset of the last whole "\" in psz, or -1.
+static int DirLastSeparatorOffset(const char* psz)
 {
-    int nLast = -1;
-    for (const char* p = psz; *p; p = CharNextA(p)) {
-        if (*p == '\\')
-            nLast = (int)(p - psz);
-    }
-    return nLast;
+    return (int)(PathGetName(psz) - psz) - 1;
 }
 
 BOOL DirIsPlainAttributeWord(DWORD dwAttributes)
@@ -39,7 +36,7 @@ BOOL DirHasDirectoryBit(const char* psz)
 
 static CString DirParent(const CString& strPath)
 {
-    int nLast = DirFindLastBackslash(strPath);
+    int nLast = DirLastSeparatorOffset(strPath);
     return nLast >= 0 ? strPath.Left(nLast) : CString();
 }
 
@@ -54,22 +51,26 @@ static int DirCountMissingLevels(CString strPath)
     return nMissing;
 }
 
-int DirCharCount(const char* psz)
-{
-    return MultiByteToWideChar(CP_ACP, 0, psz, -1, nullptr, 0) - 1;
-}
-
-// Two bytes a character hold any full path of the ANSI code page that is shorter than MAX_PATH.
-static const DWORD DIR_FULL_PATH_BYTES = 2 * MAX_PATH;
-
 BOOL DirGetFullPath(const char* psz, CString& strFullPath)
 {
     char* pszFilePart;
-    DWORD cb = GetFullPathNameA(psz, DIR_FULL_PATH_BYTES, strFullPath.GetBuffer(DIR_FULL_PATH_BYTES),
-                                &pszFilePart);
-    BOOL bMade = cb != 0 && cb < DIR_FULL_PATH_BYTES;
+    DWORD cb = GetFullPathNameA(psz, PATH_CAPACITY, strFullPath.GetBuffer(PATH_CAPACITY), &pszFilePart);
+    BOOL bMade = cb != 0 && cb < (DWORD)PATH_CAPACITY;
     strFullPath.ReleaseBuffer(bMade ? (int)cb : 0);
-    return bMade && DirCharCount(strFullPath) < MAX_PATH;
+    return bMade;
+}
+
+BOOL DirGetCanonicalPath(const char* psz, CString& strPath)
+{
+    CString strDirectory = psz;
+    // A whole "\" at the end, never the trail byte of a double-byte character.
+    if (!strDirectory.IsEmpty() && *PathGetName(strDirectory) == 0)
+        strDirectory = strDirectory.Left(strDirectory.GetLength() - 1);
+    char szCanonical[PATH_CAPACITY];
+    if (!PathCanonicalize(szCanonical, strDirectory))
+        return FALSE;
+    strPath = szCanonical;
+    return TRUE;
 }
 
 static BOOL DirHasWildcard(const char* psz)
@@ -100,7 +101,7 @@ int CSetupApp::CreateDirectoryChain(CString strPath, BOOL bLog, PSECURITY_DESCRI
 {
     int nCount = 0;
     // Split only beyond the third byte, so that a drive such as "C:" is never passed on.
-    int nLast = DirFindLastBackslash(strPath);
+    int nLast = DirLastSeparatorOffset(strPath);
     if (nLast > 2)
         nCount += CreateDirectoryChain(strPath.Left(nLast), bLog, pDescriptor);
 
@@ -124,9 +125,9 @@ void CSetupApp::RemoveDirectoryLevels(CString strPath, int nLevels)
 BOOL CSetupApp::TrialCreateDirectory(CString strPath)
 {
     // On the path as typed, "A\..\B" would make A, which the removal below never reaches: the
-    // trial works on the canonical path, which names each level once.
+    // trial works on the canonical path, which names each level once, as the installation does.
     CString strFullPath;
-    if (!DirGetFullPath(strPath, strFullPath))
+    if (!DirGetCanonicalPath(strPath, strFullPath))
         return FALSE;
     // Only the levels that were missing are removed again. The chain's count cannot tell which
     // those are: Wine's CreateDirectoryA says TRUE for a device name such as "...\NUL" and

@@ -1,10 +1,7 @@
-// Path helpers shared by the directory operations and their callers.
+// Path helpers shared by the directory operations and their callers. The code-page facts and
+// the helpers that step over double-byte characters are common/Paths.h's.
 #pragma once
 #include "String.h"
-
-// Byte offset of the last "\" in psz, or -1. Steps over double-byte characters of the
-// ANSI code page as a whole, so a trail byte 0x5C is never taken for a separator.
-int DirFindLastBackslash(const char* psz);
 
 // TRUE when an attribute word is that of a plain directory: the directory bit, with none of
 // the bits that say how the folder is used (read-only, hidden, system, archive and the like).
@@ -15,10 +12,11 @@ BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
 // (CSetupApp::IsDirectory asks more: a plain directory, as the installation accepts one).
 BOOL DirHasDirectoryBit(const char* psz);
 
-// The length of psz in characters, as the system's MAX_PATH limit counts them (a double-byte
-// character of the ANSI code page is one).
-int DirCharCount(const char* psz);
-
 // The full path of psz, "." and ".." resolved against the current directory; FALSE when it
-// cannot be made or reaches MAX_PATH characters.
+// cannot be made. For text that the user typed, before DirGetCanonicalPath.
 BOOL DirGetFullPath(const char* psz, CString& strFullPath);
+
+// The one form in which a directory is tried, made, used and logged, and in which the
+// uninstaller compares it: common/Paths.h's PathCanonicalize of the full path psz, after one
+// trailing "\" is dropped (so a drive root has none). FALSE when psz has no canonical form.
+BOOL DirGetCanonicalPath(const char* psz, CString& strPath);

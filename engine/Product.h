@@ -47,3 +47,7 @@ extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main pr
 // TRUE when every file that the installation writes into pszDir (the product's files, their
 // compressed copies, the uninstall log) gets a path of fewer than MAX_PATH characters.
 BOOL ProductFitsInto(const char* pszDir);
+
+// The same rule for a program folder: every shortcut that the installation saves in pszFolder
+// gets a path of fewer than MAX_PATH characters, as the shell's link object needs.
+BOOL ProductShortcutsFitInto(const char* pszFolder);

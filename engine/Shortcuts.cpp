@@ -6,20 +6,28 @@
 #include "Product.h"
 #include "RegistryValue.h"
 #include "UninstallLog.h"
+#include "Directories.h"
 #include <shlobj.h>
 
-typedef CString (*ShortcutFolderProc)();
+// The folder a shortcut is saved in, in canonical form; FALSE when there is none.
+typedef BOOL (*ShortcutFolderProc)(CString& strFolder);
 
-static CString ShortcutProgramFolder() { return g_strProgramFolder; }
+// The program-folder page has made the folder canonical.
+static BOOL ShortcutProgramFolder(CString& strFolder)
+{
+    strFolder = g_strProgramFolder;
+    return TRUE;
+}
 
 // The "Desktop" shell folder, or the default when it cannot be read. The default also stands
 // for a Shell Folders key that does not open: an empty folder would put the shortcut into the
-// root of the current drive.
-static CString ShortcutDesktopFolder()
+// root of the current drive. The log holds the canonical path, as the uninstaller compares
+// it; a folder without one gets no shortcut, as a link that could not be saved.
+static BOOL ShortcutDesktopFolder(CString& strFolder)
 {
-    CString strFolder = g_szDefaultDesktopDir;
-    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szDesktopValue, strFolder);
-    return strFolder;
+    CString strRead = g_szDefaultDesktopDir;
+    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szDesktopValue, strRead);
+    return DirGetCanonicalPath(strRead, strFolder);
 }
 
 // TRUE when the link was written to strPath. A path that does not fit the wide buffer is not
@@ -32,7 +40,18 @@ static BOOL ShortcutSave(IPersistFile* pFile, const CString& strPath)
     return pFile->Save(wszPath, TRUE) == S_OK;
 }
 
-// Makes the shortcut pfnFolder() + "\" + pszName + ".lnk" to the installed file pszFileName,
+// Saves the link as pfnFolder's folder + "\" + pszName + ".lnk" and logs it once saved.
+static void ShortcutSaveInto(CSetupApp& app, IPersistFile* pFile, const char* pszName, ShortcutFolderProc pfnFolder)
+{
+    CString strFolder;
+    if (!pfnFolder(strFolder))
+        return;
+    CString strPath = strFolder + g_szPathSeparator + pszName + g_szShortcutExt;
+    if (ShortcutSave(pFile, strPath))
+        app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
+}
+
+// Makes the shortcut pszName + ".lnk" in pfnFolder's folder to the installed file pszFileName,
 // with pszName as its description and wHotkey unless it is 0, and logs it once saved.
 // FALSE when COM or the link object failed; a shortcut that was not saved is no failure.
 // The folder is asked for only once the link object can be saved.
@@ -55,9 +74,7 @@ static BOOL ShortcutMake(CSetupApp& app, const char* pszFileName, const char* ps
 
     IPersistFile* pFile = nullptr;
     if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
-        CString strPath = pfnFolder() + g_szPathSeparator + pszName + g_szShortcutExt;
-        if (ShortcutSave(pFile, strPath))
-            app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
+        ShortcutSaveInto(app, pFile, pszName, pfnFolder);
         pFile->Release();
     }
     pLink->Release();

@@ -2,6 +2,7 @@
 #include "DataExchange.h"
 #include "AcceptDirectory.h"
 #include "Directories.h"
+#include "Paths.h"
 #include "Product.h"
 #include "MessageBox.h"
 #include "resource.h"
@@ -24,7 +25,7 @@ static const COLORREF BROWSE_MASK_COLOUR = RGB(255, 0, 255);
 // A whole "\" at the end, never the trail byte of a double-byte character.
 static BOOL BrowseEndsWithBackslash(const CString& str)
 {
-    return !str.IsEmpty() && DirFindLastBackslash(str) == str.GetLength() - 1;
+    return !str.IsEmpty() && *PathGetName(str) == 0;
 }
 
 // strDir + "\" + pszName, without doubling the separator after a drive root.
@@ -238,20 +239,14 @@ void CBrowseDirDlg::OnOK()
 {
     CString strText;
     m_editPath.GetWindowText(strText);
-    // An empty text stands for the current directory.
-    if (!DirGetFullPath(strText.IsEmpty() ? "." : (const char*)strText, m_strPath)) {
-        AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (BrowseEndsWithBackslash(m_strPath))
-        m_strPath = m_strPath.Left(m_strPath.GetLength() - 1);
-    // What is left of a drive root is "C:": never an installation directory.
-    if (m_strPath.IsEmpty() || m_strPath[m_strPath.GetLength() - 1] == ':') {
-        AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    // A folder too long for the product's files would be accepted and fail after Finish.
-    if (!ProductFitsInto(m_strPath)) {
+    // An empty text stands for the current directory. What is accepted is the canonical
+    // path, exactly what the installation makes and logs. A text without one (a stream, a
+    // level ending in a dot or a blank before a "\", a device) is an invalid path; so is a
+    // drive root, which has none and is never an installation directory, and a folder too
+    // long for the product's files, which would be accepted and fail after Finish.
+    CString strFullPath;
+    if (!DirGetFullPath(strText.IsEmpty() ? "." : (const char*)strText, strFullPath) ||
+        !DirGetCanonicalPath(strFullPath, m_strPath) || !ProductFitsInto(m_strPath)) {
         AfxMessageBox(IDS_INVALID_PATH, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -4,6 +4,7 @@
 #include "DataExchange.h"
 #include "AcceptDirectory.h"
 #include "SetupChoices.h"
+#include "Directories.h"
 #include "Product.h"
 #include "RegistryValue.h"
 #include "resource.h"
@@ -14,18 +15,29 @@ BEGIN_MESSAGE_MAP(CDestinationDlg, CPropertyPage)
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
+// g_strInstallDir := the canonical form of pszDir, when it has one and the product's files fit
+// into it.
+static BOOL DestTakeDirectory(const char* pszDir)
+{
+    CString strDir;
+    if (!DirGetCanonicalPath(pszDir, strDir) || !ProductFitsInto(strDir))
+        return FALSE;
+    g_strInstallDir = strDir;
+    return TRUE;
+}
+
 // g_strInstallDir := the program-files directory + "\Tarvello", or "C:\Tarvello" when it
 // cannot be read. An unopened key gets the same default as an unreadable value: an empty
 // directory would only be refused on Next until the user browsed. So does a directory too
-// long for the product's files, which would pass the page and fail after Finish.
+// long for the product's files, which would pass the page and fail after Finish, and one
+// without a canonical form, which the installation could not log as it makes it. The page
+// shows the canonical form, the one that is made and logged.
 static void DestReadDefaultDirectory()
 {
     CString strProgramFiles;
-    if (RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles) &&
-        ProductFitsInto(strProgramFiles + g_szInstallSubdir))
-        g_strInstallDir = strProgramFiles + g_szInstallSubdir;
-    else
-        g_strInstallDir = g_szDefaultInstallDir;
+    if (!RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles) ||
+        !DestTakeDirectory(strProgramFiles + g_szInstallSubdir))
+        DestTakeDirectory(g_szDefaultInstallDir);
 }
 
 CDestinationDlg::CDestinationDlg()

@@ -4,6 +4,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Directories.h"
+#include "Paths.h"
 #include "Product.h"
 #include "RegistryValue.h"
 #include "MessageBox.h"
@@ -48,6 +49,23 @@ static void FolderListExisting(const CString& strProgramsDir, CListBox& listFold
     FindClose(hFind);
 }
 
+// The program folder strProgramsDir + "\" + strName, in canonical form, when it lies strictly
+// below the canonical Programs folder (".." may lead anywhere), every shortcut's path fits,
+// and the folder exists or can be made.
+static BOOL FolderIsAcceptable(const CString& strProgramsDir, const CString& strName, CString& strFolder)
+{
+    CString strPrograms;
+    if (!DirGetCanonicalPath(strProgramsDir, strPrograms) ||
+        !DirGetCanonicalPath(strProgramsDir + g_szPathSeparator + strName, strFolder))
+        return FALSE;
+    if (!PathIsSameOrAncestor(strPrograms, strFolder) || PathEqual(strPrograms, strFolder))
+        return FALSE;
+    // A shortcut whose path reaches MAX_PATH characters is never saved.
+    if (!ProductShortcutsFitInto(strFolder))
+        return FALSE;
+    return theApp.IsDirectory(strFolder) || theApp.TrialCreateDirectory(strFolder);
+}
+
 CProgramFolderDlg::CProgramFolderDlg() : CPropertyPage(IDD_PROGRAM_FOLDER, 0), m_pSheet(nullptr)
 {
     m_psp.dwFlags &= ~PSP_HASHELP;
@@ -89,12 +107,14 @@ void CProgramFolderDlg::OnSelChangeFolderList()
 
 BOOL CProgramFolderDlg::OnKillActive()
 {
-    // Back is checked as Next is: the global holds the folder that the page was left with.
+    // Back is checked as Next is: the global holds the folder that the page was left with, in
+    // the form in which the installation makes and logs it.
     UpdateData(TRUE);
-    g_strProgramFolder = m_strProgramsDir + g_szPathSeparator + m_strFolderName;
-    if (!theApp.IsDirectory(g_strProgramFolder) && !theApp.TrialCreateDirectory(g_strProgramFolder)) {
+    CString strFolder;
+    if (!FolderIsAcceptable(m_strProgramsDir, m_strFolderName, strFolder)) {
         AfxMessageBox(IDS_ERROR_CREATING_FOLDER, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    g_strProgramFolder = strFolder;
     return CPropertyPage::OnKillActive();
 }

@@ -123,16 +123,28 @@ static size_t char_count(const std::string& s)
     return (size_t)MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0) - 1;
 }
 
-static void step_set_long_path(const std::vector<std::string>& w)
+// <VAR> <dir> <n> [unit]: the name, unit repeated, that makes dir + "\" + name n characters long.
+static std::string long_name(const std::vector<std::string>& w)
 {
     size_t n = (size_t)atoi(arg(w, 3).c_str());
     std::string unit = w.size() > 4 ? w[4] : "x";
     std::string path = expand(arg(w, 2)) + "\\";
-    while (char_count(path) < n)
-        path += unit;
-    if (char_count(path) != n)
+    std::string name;
+    while (char_count(path + name) < n)
+        name += unit;
+    if (char_count(path + name) != n)
         fail("no path of " + w[3] + " characters from " + unit);
-    SetEnvironmentVariableA(arg(w, 1).c_str(), path.c_str());
+    return name;
+}
+
+static void step_set_long_path(const std::vector<std::string>& w)
+{
+    SetEnvironmentVariableA(arg(w, 1).c_str(), (expand(arg(w, 2)) + "\\" + long_name(w)).c_str());
+}
+
+static void step_set_long_name(const std::vector<std::string>& w)
+{
+    SetEnvironmentVariableA(arg(w, 1).c_str(), long_name(w).c_str());
 }
 
 static void step_write(const std::vector<std::string>& w)
@@ -592,6 +604,7 @@ const std::vector<Step>& steps()
         {"write", "<path>", step_write},
         {"define-drive", "<letter:> <path>", step_define_drive},
         {"set-long-path", "<VAR> <dir> <n> [unit]", step_set_long_path},
+        {"set-long-name", "<VAR> <dir> <n> [unit]", step_set_long_name},
         {"tree-open", "<path>", [](const Words& w) {
              tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) { tree.find(path, true); });
          }},

@@ -5,8 +5,9 @@
 #include "logged.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
-#include "Directories.h"
+#include "Paths.h"
 #include "Product.h"
+#include <algorithm>
 
 using namespace testfs;
 
@@ -19,8 +20,8 @@ int main()
     const std::string leaf = "Dir" + kanji;
 
     std::string path = join(join(S, "Top"), leaf);
-    CHECK_EQ(DirFindLastBackslash(path.c_str()), (int)(S.size() + 4));
-    CHECK_EQ(DirFindLastBackslash(kanji.c_str()), -1);
+    CHECK_STR(PathGetName(path.c_str()), leaf.c_str());
+    CHECK_STR(PathGetName(kanji.c_str()), kanji.c_str());
 
     // Made by the chain as two levels, Top and Top\Dir<kanji>; no stray "Dir\x95" level.
     CHECK_EQ(theApp.CreateDirectoryChain(path.c_str(), FALSE), 2);
@@ -41,7 +42,7 @@ int main()
     std::string longest = S + "\\";
     for (size_t n = S.size() + 1; n < 246; ++n)
         longest += kanji;
-    CHECK_EQ(DirCharCount(longest.c_str()), 246);
+    CHECK_EQ(PathCharCount(longest.c_str(), (int)longest.size()), 246);
     CHECK(ProductFitsInto(longest.c_str()));
     CHECK(!ProductFitsInto((longest + kanji).c_str()));
     CHECK(make_dir(longest));
@@ -50,5 +51,27 @@ int main()
     CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
     for (const PayloadEntry& e : g_payloadTable)
         CHECK(exists(join(longest, e.pszFileName)));
+
+    // So does the program folder's: the longest, 236 characters, holds all four shortcuts. Its
+    // levels stay below 85 characters, as the host's file system takes at most 255 bytes of
+    // UTF-8 for a name (Wine cuts a longer one, and two long names may then meet).
+    std::string folder = join(S, "P");
+    CHECK(make_dir(folder));
+    for (int cchLeft = 236 - PathCharCount(folder.c_str(), (int)folder.size()); cchLeft > 0;) {
+        int cchName = std::min(cchLeft - 1, 80);
+        folder += "\\";
+        for (int i = 0; i < cchName; ++i)
+            folder += kanji;
+        CHECK(make_dir(folder));
+        cchLeft -= cchName + 1;
+    }
+    CHECK_EQ(PathCharCount(folder.c_str(), (int)folder.size()), 236);
+    CHECK(ProductShortcutsFitInto(folder.c_str()));
+    CHECK(!ProductShortcutsFitInto((folder + kanji).c_str()));
+    g_strInstallDir = longest.c_str();
+    g_strProgramFolder = folder.c_str();
+    std::vector<LogRecord> shortcuts = logged([] { theApp.CreateStartMenuShortcuts(); });
+    CHECK_EQ(shortcuts.size(), 4u);
+    CHECK_EQ(list_dir(folder).size(), 4u);
     return check_summary();
 }

@@ -74,6 +74,44 @@ static void test_attribute_words()
     }
 }
 
+// The form in which the pages hold a directory and the installation makes and logs it: the
+// file system's own reading of the text, or none when the text could be read otherwise.
+// Windows documents the same trimming as measured here under Wine (.NET's "File path formats
+// on Windows systems"): a level's single trailing dot goes, and the last level's trailing
+// dots and blanks; a blank ending any other level stays, and such a path has no canonical form.
+static void test_canonical_path()
+{
+    std::string dir = fresh_dir(S.c_str(), "canon");
+    std::string longName = join(dir, "A folder with a long name");
+    make_dir(longName);
+    char szShort[MAX_PATH];
+    CHECK(GetShortPathNameA(longName.c_str(), szShort, MAX_PATH) != 0);
+    CHECK(std::string(szShort) != longName);
+
+    struct { const char* name; std::string path; bool made; std::string canonical; } cases[] = {
+        {"\"..\" resolved, \"/\" read as \"\\\"", join(dir, "Up\\..\\Group/Tarvello"), true, join(dir, "Group\\Tarvello")},
+        {"a trailing dot dropped", join(dir, "Tarvello."), true, join(dir, "Tarvello")},
+        {"trailing dots and blanks dropped", join(dir, "Tarvello . ."), true, join(dir, "Tarvello")},
+        {"a trailing blank dropped", join(dir, "Tarvello "), true, join(dir, "Tarvello")},
+        {"one trailing backslash dropped", join(dir, "Tarvello") + "\\", true, join(dir, "Tarvello")},
+        {"a short name expanded", std::string(szShort) + "\\New", true, join(longName, "New")},
+        {"\".\" and a doubled separator", join(dir, ".\\Tarvello\\\\Sub"), true, join(dir, "Tarvello\\Sub")},
+        {"a level ending in a blank", join(dir, "Tarvello \\Sub"), false, ""},
+        {"a level ending in a dot and a blank", join(dir, "Tarvello. \\Sub"), false, ""},
+        {"a drive root", "C:\\", false, ""},
+        {"a bare drive", "C:", false, ""},
+        {"a relative path", "Tarvello", false, ""},
+        {"empty", "", false, ""},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        CString strCanonical = "unchanged";
+        CHECK_EQ(DirGetCanonicalPath(c.path.c_str(), strCanonical) != FALSE, c.made);
+        CHECK_STR(strCanonical, c.made ? c.canonical.c_str() : "unchanged");
+    }
+    CHECK_CASE("");
+}
+
 static void test_create_chain()
 {
     std::string dir = fresh_dir(S.c_str(), "chain");
@@ -117,6 +155,8 @@ static void test_trial()
     make_dir(join(dir, "Odd"));
     SetFileAttributesA(join(dir, "Odd").c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
     write_file(join(dir, "file.txt"), "x");
+    // A trailing "\\" keeps the blank that the system drops from a last level.
+    make_dir(join(dir, "Blank \\"));
 
     struct { const char* name; std::string path; BOOL expected; } cases[] = {
         {"two new levels", join(dir, "Empty\\A\\B"), TRUE},
@@ -127,6 +167,8 @@ static void test_trial()
         {"directory with a further attribute", join(dir, "Odd"), FALSE},
         {"below a file", join(dir, "file.txt\\Sub"), FALSE},
         {"only the last level is invalid", join(dir, "New\\bad<name"), FALSE},
+        // The trial is on the canonical path: a level that has none is not tried as typed.
+        {"below an existing level ending in a blank", join(dir, "Blank \\Sub"), FALSE},
         // Through "..", the level named before it is never made.
         {"through .. to a name that cannot be made", join(dir, "Qdots\\..\\a<b"), FALSE},
         {"through .. to a name that can be made", join(dir, "Xdots\\..\\Made"), TRUE},
@@ -141,7 +183,7 @@ static void test_trial()
         CHECK_EQ(theApp.TrialCreateDirectory(c.path.c_str()), c.expected);
         // The trial leaves exactly what was there before.
         std::vector<std::string> names = list_dir(dir);
-        CHECK_EQ(names.size(), 4u);
+        CHECK_EQ(names.size(), 5u);
         CHECK(list_dir(join(dir, "Keep")).empty());
         CHECK(is_dir(join(dir, "Empty")) && list_dir(join(dir, "Empty")).empty());
     }
@@ -260,6 +302,7 @@ int main()
     S = check::scratch();
     test_is_directory();
     test_attribute_words();
+    test_canonical_path();
     test_create_chain();
     test_trial();
     test_remove_levels();

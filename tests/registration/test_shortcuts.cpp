@@ -149,11 +149,14 @@ static void test_saves_that_fail()
 }
 
 // Without a "Desktop" value, and without the whole Shell Folders key, the shortcut goes to
-// C:\WINDOWS\Desktop (made here for the test), never to the root of the current drive.
+// C:\WINDOWS\Desktop (made here for the test), never to the root of the current drive. It is
+// logged in canonical form: Wine's GetLongPathNameA gives each existing level its case on
+// disk, "windows". (Windows documents that a level without another long name is copied as
+// given, so there the record keeps "WINDOWS"; the uninstaller compares without case.)
 static void test_desktop_fallback()
 {
     const std::string fallback = "C:\\WINDOWS\\Desktop";
-    const std::string file = join(fallback, "Tarvello.lnk");
+    const std::string file = join("C:\\windows\\Desktop", "Tarvello.lnk");
     char rootFile[MAX_PATH];
     GetFullPathNameA("\\Tarvello.lnk", MAX_PATH, rootFile, nullptr);
     const bool rootHadFile = exists(rootFile);
@@ -183,6 +186,37 @@ static void test_desktop_fallback()
         RemoveDirectoryA(fallback.c_str());
 }
 
+// The desktop folder read is turned into its canonical path, the one the log holds and the
+// uninstaller compares; a folder that has none gets no shortcut, as a save that failed.
+static void test_desktop_canonical()
+{
+    g_strInstallDir = make_install_dir("CanonInstall").c_str();
+    std::string desk = fresh_dir(S.c_str(), "CanonDesk");
+    // A trailing "\\" keeps the blank that the system drops from a last level.
+    std::string blank = join(S, "Blank ");
+    CHECK(make_dir(blank + "\\"));
+    CHECK(make_dir(join(blank, "Desk")));
+
+    struct { const char* name; std::string value; std::string folder; } cases[] = {
+        {"through \"..\", \"/\" and a trailing dot", join(S, "Up/..\\CanonDesk."), desk},
+        {"a level ending in a blank", join(blank, "Desk"), ""},
+    };
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        set_desktop(c.value.c_str());
+        std::vector<LogRecord> records;
+        CHECK(run_step(DESKTOP, records));
+        if (c.folder.empty()) {
+            CHECK(records.empty());
+        } else {
+            CHECK(records == (std::vector<LogRecord>{shortcut_record(join(c.folder, "Tarvello.lnk"))}));
+            CHECK_EQ(list_dir(c.folder).size(), 1u);
+        }
+        CHECK(list_dir(join(blank, "Desk")).empty());
+    }
+    CHECK_CASE("");
+}
+
 int main()
 {
     S = check::scratch();
@@ -191,5 +225,6 @@ int main()
     test_com_already_initialised();
     test_saves_that_fail();
     test_desktop_fallback();
+    test_desktop_canonical();
     return check_summary();
 }
