@@ -4,7 +4,7 @@
 #include "SetupChoices.h"
 #include "Product.h"
 #include "UninstallLog.h"
-#include "Registration.h"
+#include "RegistryHooks.h"
 
 RegCreateKeyExAProc g_pfnRegCreateKeyExA = RegCreateKeyExA;
 RegSetValueExAProc g_pfnRegSetValueExA = RegSetValueExA;
