@@ -30,7 +30,7 @@ void CSetupApp::RunInstallation()
         bResult = CreateDesktopShortcut();
 
     CloseUninstallLog();
-    CString strLogPath = g_strInstallDir + g_szPathSeparator + g_szUninstallLogName;
+    CString strLogPath = g_strInstallDir + g_szPathSeparator + PRODUCT_LOG_FILE;
     CopyFileA(m_szLogTempPath, strLogPath, FALSE);
     DeleteFileA(m_szLogTempPath);
 

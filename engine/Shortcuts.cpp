@@ -55,7 +55,7 @@ static BOOL ShortcutMake(CSetupApp& app, const char* pszFileName, const char* ps
 
     IPersistFile* pFile = nullptr;
     if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
-        CString strPath = pfnFolder() + g_szPathSeparator + pszName + g_szShortcutExt;
+        CString strPath = pfnFolder() + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
         if (ShortcutSave(pFile, strPath))
             app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
         pFile->Release();

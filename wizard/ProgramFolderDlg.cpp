@@ -51,7 +51,7 @@ static void FolderListExisting(const CString& strProgramsDir, CListBox& listFold
 CProgramFolderDlg::CProgramFolderDlg() : CPropertyPage(IDD_PROGRAM_FOLDER, 0), m_pSheet(nullptr)
 {
     m_psp.dwFlags &= ~PSP_HASHELP;
-    m_strFolderName = g_szProductName;
+    m_strFolderName = PRODUCT_NAME;
 }
 
 CProgramFolderDlg::~CProgramFolderDlg() {}

@@ -86,7 +86,7 @@ static void check_all_installed(const std::string& dir, const Installed& run)
         CHECK(read_file(installedPath, installed));
         CHECK(installed == source_of(nRow));
         CHECK_EQ(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10));
-        CHECK(!exists(join(dir, e.pszCompressedName)));
+        CHECK(!exists(join(dir, std::string(CompressedName(e.pszFileName)))));
     }
     CHECK_CASE("");
 }
@@ -103,7 +103,7 @@ static void test_existing_files_are_replaced()
     std::string old(300000, 'o');   // longer than any payload file
     for (const PayloadEntry& e : g_payloadTable) {
         write_file(join(dir, e.pszFileName), old);
-        write_file(join(dir, e.pszCompressedName), old);
+        write_file(join(dir, std::string(CompressedName(e.pszFileName))), old);
     }
     check_all_installed(dir, install_into(dir));
 }
@@ -158,7 +158,7 @@ static void test_failed_expansion()
         CHECK(run.records.empty());
         CHECK_EQ(list_dir(c.dir).size(), 2u);
         std::string copy;
-        CHECK(read_file(join(c.dir, e.pszCompressedName), copy));
+        CHECK(read_file(join(c.dir, std::string(CompressedName(e.pszFileName))), copy));
         CHECK(copy == resource_bytes(nullptr, e.nResourceId));
     }
     CHECK_CASE("");
