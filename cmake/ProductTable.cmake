@@ -30,8 +30,8 @@ function(read_product_table ids_out names_out)
   set(${names_out} ${names} PARENT_SCOPE)
 endfunction()
 
-# compressed_name(<out> <file name>): the name of the file's compressed copy, as the setup
-# program writes it (engine/Product.h's CompressedName): the last character becomes '_'.
+# compressed_name(<out> <file name>): the name of the file's compressed copy, as the programs
+# name it (common/CompressedName.h): the last character becomes '_'.
 function(compressed_name out name)
   string(REGEX REPLACE ".$" "_" packed "${name}")
   set(${out} ${packed} PARENT_SCOPE)

@@ -10,8 +10,9 @@ math(EXPR windows_minimum_winnt "(${WINDOWS_MINIMUM_MAJOR} << 8) | ${WINDOWS_MIN
   OUTPUT_FORMAT HEXADECIMAL)
 add_compile_definitions(_WIN32_WINNT=${windows_minimum_winnt} WINVER=${windows_minimum_winnt})
 
-# Every program's PE header says so too: the loader refuses a program whose versions are newer
-# than the system, and takes a subsystem version below 6.0 for a program written before Vista.
+# Every program's PE header says so too (it said 4.0 before). The subsystem version is the
+# minimum that Windows requires to start the program, and one below 6.0 marks a program
+# written for the systems before Vista, which gets their window frame metrics.
 add_link_options(
   -Wl,--major-os-version,${WINDOWS_MINIMUM_MAJOR} -Wl,--minor-os-version,${WINDOWS_MINIMUM_MINOR}
   -Wl,--major-subsystem-version,${WINDOWS_MINIMUM_MAJOR}

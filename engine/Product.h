@@ -42,8 +42,8 @@ struct PayloadEntry
 const int PAYLOAD_COUNT = PRODUCT_FILE_ROWS;
 extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main program
 
-// The name of a file's compressed copy, written beside it before it is expanded: the last
-// character becomes '_' ("Readme.txt", "Readme.tx_"). A name as long as the file's.
+// The name of a file's compressed copy (common/CompressedName.h), written beside it before it
+// is expanded.
 CString CompressedName(const char* pszFileName);
 
 // TRUE when every file that the installation writes into pszDir (the product's files, their
