@@ -1,8 +1,9 @@
 // What an installation of the product makes, by name: the only things the uninstaller removes.
 #pragma once
 #include <windows.h>
+#include "ProductNames.h"
 
-const int PRODUCT_FILE_COUNT = 5;
+const int PRODUCT_FILE_COUNT = PRODUCT_FILE_ROWS;
 
 // The name of installed file nIndex (0 to PRODUCT_FILE_COUNT - 1).
 const char* GetProductFileName(int nIndex);

@@ -13,7 +13,7 @@ BOOL CSetupApp::InstallPayloadFiles()
 {
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         const PayloadEntry& entry = g_payloadTable[nRow];
-        CString strCompressed = g_strInstallDir + g_szPathSeparator + entry.pszCompressedName;
+        CString strCompressed = g_strInstallDir + g_szPathSeparator + CompressedName(entry.pszFileName);
         WORD wCrc = 0;
         if (!ExtractPayloadResource(entry.nResourceId, strCompressed, &wCrc))
             return FALSE;

@@ -2,18 +2,17 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include "String.h"
+#include "ProductNames.h"
 
-// Names
-extern const char g_szProductName[];            // "Tarvello"
-extern const char g_szWizardCaption[];          // "Tarvello Setup"
-extern const char g_szInstallSubdir[];          // "\Tarvello"
-extern const char g_szDefaultInstallDir[];      // "C:\Tarvello"
-extern const char g_szUninstallExe[];           // "\UnInst.exe"
-extern const char g_szUninstallLogName[];       // "UnInst.dat"
-extern const char g_szShortcutExt[];            // ".lnk"
-extern const char g_szPathSeparator[];          // "\"
-extern const char g_szPayloadType[];            // "Installation_File"
-extern const char g_szRunningSetupName[];       // "Local\Tarvello Setup": a Setup runs
+// Names (the product's own are ProductNames.h's macros)
+extern const char g_szWizardCaption[];          // the product's name and " Setup"
+extern const char g_szInstallSubdir[];          // below the program files folder
+extern const char g_szDefaultInstallDir[];      // where no program files folder is known
+extern const char g_szUninstallExe[];           // the uninstaller, from its folder
+extern const char g_szPathSeparator[];
+extern const char g_szPayloadType[];            // the payload resources' type
+extern const char g_szRunningSetupName[];       // held while a Setup runs
 
 // Registry: program files (HKLM)
 extern const char g_szCurrentVersionKey[];
@@ -25,24 +24,26 @@ extern const char g_szDefaultProgramsDir[];
 extern const char g_szDesktopValue[];
 extern const char g_szDefaultDesktopDir[];
 // Registry: written under HKLM
-extern const char g_szUninstallKey[];
 extern const char g_szDisplayNameValue[];
 extern const char g_szUninstallStringValue[];
-extern const char g_szAppPathsKeyPrefix[];
 
 const WORD HOTKEY_CTRL_ALT_Q = MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT);   // 0x0651
 
+// One row of the product table (ProductNames.h) as the installation uses it.
 struct PayloadEntry
 {
-    const char* pszCompressedName;  // written, expanded, then deleted
     const char* pszFileName;        // the installed file
     UINT32 nResourceId;             // INSTALLATION_FILE resource in SZDD form
     DWORD dwCrc16;                  // CRC-16/KERMIT of the resource's bytes, low 16 bits
     const char* pszShortcutName;    // "" for no Start-menu shortcut
 };
 
-const int PAYLOAD_COUNT = 5;
+const int PAYLOAD_COUNT = PRODUCT_FILE_ROWS;
 extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main program
+
+// The name of a file's compressed copy (common/CompressedName.h), written beside it before it
+// is expanded.
+CString CompressedName(const char* pszFileName);
 
 // TRUE when every file that the installation writes into pszDir (the product's files, their
 // compressed copies, the uninstall log) gets a path of fewer than MAX_PATH characters.

@@ -4,7 +4,7 @@
 #include "SetupChoices.h"
 #include "Product.h"
 #include "UninstallLog.h"
-#include "Registration.h"
+#include "RegistryHooks.h"
 
 RegCreateKeyExAProc g_pfnRegCreateKeyExA = RegCreateKeyExA;
 RegSetValueExAProc g_pfnRegSetValueExA = RegSetValueExA;
@@ -31,9 +31,9 @@ static BOOL RegSetString(HKEY hKey, const char* pszName, const CString& strData)
 BOOL CSetupApp::RegisterProduct()
 {
     HKEY hKey;
-    if (!RegCreateLoggedKey(*this, g_szUninstallKey, &hKey))
+    if (!RegCreateLoggedKey(*this, UNINSTALL_ENTRY_KEY, &hKey))
         return FALSE;
-    if (!RegSetString(hKey, g_szDisplayNameValue, g_szProductName)) {
+    if (!RegSetString(hKey, g_szDisplayNameValue, PRODUCT_NAME)) {
         RegCloseKey(hKey);
         return FALSE;
     }
@@ -45,7 +45,7 @@ BOOL CSetupApp::RegisterProduct()
         return FALSE;
 
     const char* pszMainFile = g_payloadTable[0].pszFileName;
-    if (!RegCreateLoggedKey(*this, CString(g_szAppPathsKeyPrefix) + pszMainFile, &hKey))
+    if (!RegCreateLoggedKey(*this, CString(APP_PATHS_KEY_PREFIX) + pszMainFile, &hKey))
         return FALSE;
     bSet = RegSetString(hKey, nullptr, g_strInstallDir + g_szPathSeparator + pszMainFile);
     RegCloseKey(hKey);

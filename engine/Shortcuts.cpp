@@ -46,7 +46,7 @@ static void ShortcutSaveInto(CSetupApp& app, IPersistFile* pFile, const char* ps
     CString strFolder;
     if (!pfnFolder(strFolder))
         return;
-    CString strPath = strFolder + g_szPathSeparator + pszName + g_szShortcutExt;
+    CString strPath = strFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
     if (ShortcutSave(pFile, strPath))
         app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
 }

@@ -134,7 +134,7 @@ void CSetupApp::PlaceUninstallLog()
     m_strLogFolder.Empty();
     if (strFolder.IsEmpty() || !DirHasDirectoryBit(strFolder))
         return;
-    CString strPath = strFolder + g_szPathSeparator + g_szUninstallLogName;
+    CString strPath = strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
     m_strLogCarried = LogCarriedRecords(strFolder, strPath);
     // Not shared: nobody else may change the log while it is written.
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};

@@ -24,12 +24,8 @@
 #define IDR_MAINFRAME              111
 #define IDB_SIDE_PICTURE           120
 
-// Payload (INSTALLATION_FILE resources)
-#define IDR_PAYLOAD_HLP            112
-#define IDR_PAYLOAD_EXE            113
-#define IDR_PAYLOAD_README         114
-#define IDR_PAYLOAD_UNINST         115
-#define IDR_PAYLOAD_GID            116
+// Payload (INSTALLATION_FILE resources): numbered in the product table, PRODUCT_FILES in
+// engine/ProductNames.h.
 
 // Controls
 #define IDC_BROWSE                 1000

@@ -1,19 +1,5 @@
 #include "SystemLibrary.h"
 
-typedef BOOL(WINAPI* SetDefaultDllDirectoriesProc)(DWORD dwDirectoryFlags);
-
-void AfxRestrictDllSearch()
-{
-    // SetDefaultDllDirectories exists from Windows 8 and on Windows 7 with KB2533623.
-    auto pfnSetDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesProc>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"),
-                                               "SetDefaultDllDirectories")));
-    if (pfnSetDefaultDllDirectories)
-        pfnSetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    else
-        SetDllDirectoryA("");   // at least takes the current directory out of the search
-}
-
 HMODULE AfxLoadSystemLibrary(const char* pszFileName)
 {
     char szPath[MAX_PATH];

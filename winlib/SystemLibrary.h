@@ -3,10 +3,6 @@
 #pragma once
 #include <windows.h>
 
-// Restricts the process's DLL search to the system directory. The program's entry calls it
-// before anything else runs.
-void AfxRestrictDllSearch();
-
 // Loads pszFileName ("lz32.dll") from the system directory by its full path; its own
 // dependencies are searched from there too. Null when it cannot be loaded.
 HMODULE AfxLoadSystemLibrary(const char* pszFileName);

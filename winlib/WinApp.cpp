@@ -1,5 +1,5 @@
 #include "WinApp.h"
-#include "SystemLibrary.h"
+#include "DllSearch.h"
 
 static CWinApp* s_pApp = nullptr;
 
@@ -48,7 +48,7 @@ const char* CWinApp::GetAppName()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    AfxRestrictDllSearch();
+    RestrictDllSearch();
 
     // A drive without a medium must fail quietly, not raise a system prompt.
     UINT uMode = SetErrorMode(0);

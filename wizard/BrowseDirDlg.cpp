@@ -232,7 +232,7 @@ void CBrowseDirDlg::OnSelChangedTree(NMHDR* pNMHDR, LRESULT* pResult)
     if (!pNMTreeView->itemNew.hItem)
         return;
     CString strPath = GetItemPath(pNMTreeView->itemNew.hItem);
-    m_editPath.SetWindowText(BrowseJoin(strPath, g_szProductName));
+    m_editPath.SetWindowText(BrowseJoin(strPath, PRODUCT_NAME));
 }
 
 void CBrowseDirDlg::OnOK()

@@ -69,7 +69,7 @@ static BOOL FolderIsAcceptable(const CString& strProgramsDir, const CString& str
 CProgramFolderDlg::CProgramFolderDlg() : CPropertyPage(IDD_PROGRAM_FOLDER, 0), m_pSheet(nullptr)
 {
     m_psp.dwFlags &= ~PSP_HASHELP;
-    m_strFolderName = g_szProductName;
+    m_strFolderName = PRODUCT_NAME;
 }
 
 CProgramFolderDlg::~CProgramFolderDlg() {}

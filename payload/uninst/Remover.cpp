@@ -1,5 +1,6 @@
 #include "Remover.h"
 #include "ProductItems.h"
+#include "CompressedName.h"
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -86,15 +87,14 @@ void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
         m_leftovers.Add("", pszPath);
 }
 
-// The compressed copy of an installed file has its name with the last character replaced by
-// "_"; an installation that failed leaves one, unrecorded, beside the files.
+// An installation that failed leaves a compressed copy, unrecorded, beside the files.
 void CRemover::RemoveCompressedCopies(const char* pszProductFolder)
 {
     for (int i = 0; i < PRODUCT_FILE_COUNT; ++i) {
         char szPath[PATH_CAPACITY];
         if (!PathJoin(szPath, pszProductFolder, GetProductFileName(i)))
             continue;
-        szPath[lstrlenA(szPath) - 1] = '_';
+        MakeCompressedName(szPath);
         RemoveFile(szPath);
     }
 }

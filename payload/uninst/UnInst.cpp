@@ -10,28 +10,9 @@
 #include "LeftoverList.h"
 #include "Remover.h"
 #include "FinishingCopy.h"
-
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-#endif
+#include "DllSearch.h"
 
 static const char s_szLogName[] = PRODUCT_LOG_FILE;
-
-// Neither the installation folder nor the temporary folder that the finishing copy runs from
-// is trusted to hold DLLs: every DLL loaded after start-up comes from the system directory.
-// (SetDefaultDllDirectories is missing from systems without the 2011 loader update; the
-// current directory at least leaves the search there.) The static imports are known DLLs.
-static void RestrictDllSearch()
-{
-    typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
-    HMODULE hKernel = GetModuleHandleA("kernel32.dll");
-    SetDefaultDllDirectoriesFn pfnSetDefault =
-        (SetDefaultDllDirectoriesFn)(void (*)())GetProcAddress(hKernel, "SetDefaultDllDirectories");
-    if (pfnSetDefault)
-        pfnSetDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    else
-        SetDllDirectoryA("");
-}
 
 // Room for a message of the string table, terminator included.
 static const int MESSAGE_CAPACITY = 512;

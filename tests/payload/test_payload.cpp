@@ -84,7 +84,7 @@ static void check_all_installed_at(check::Site at, const std::string& dir, const
         CHECK_AT(read_file(installedPath, installed), at);
         CHECK_EQ_AT(installed, source_of(nRow), at);
         CHECK_EQ_AT(installed.size(), (size_t)le32(resource_bytes(nullptr, e.nResourceId), 10), at);
-        CHECK_AT(!exists(join(dir, e.pszCompressedName)), at);
+        CHECK_AT(!exists(join(dir, std::string(CompressedName(e.pszFileName)))), at);
     }
 }
 #define check_all_installed(...) check_all_installed_at(HERE, __VA_ARGS__)
@@ -101,7 +101,7 @@ static void test_existing_files_are_replaced()
     std::string old(300000, 'o');   // longer than any payload file
     for (const PayloadEntry& e : g_payloadTable) {
         write_file(join(dir, e.pszFileName), old);
-        write_file(join(dir, e.pszCompressedName), old);
+        write_file(join(dir, std::string(CompressedName(e.pszFileName))), old);
     }
     check_all_installed(dir, install_into(dir));
 }
@@ -155,7 +155,7 @@ static void test_failed_expansion()
         CHECK(run.records.empty());
         CHECK_EQ(list_dir(c.dir).size(), 2u);
         std::string copy;
-        CHECK(read_file(join(c.dir, e.pszCompressedName), copy));
+        CHECK(read_file(join(c.dir, std::string(CompressedName(e.pszFileName))), copy));
         CHECK_EQ(copy, resource_bytes(nullptr, e.nResourceId));
     }
 }

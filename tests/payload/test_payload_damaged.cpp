@@ -41,10 +41,10 @@ int main(int argc, char** argv)
             CHECK(!exists(installedPath));
         }
         std::string copy;
-        CHECK_EQ(read_file(join(dir, e.pszCompressedName), copy), nRow == DAMAGED_ROW);
+        CHECK_EQ(read_file(join(dir, std::string(CompressedName(e.pszFileName))), copy), nRow == DAMAGED_ROW);
     }
     std::string copy;
-    read_file(join(dir, damaged.pszCompressedName), copy);
+    read_file(join(dir, std::string(CompressedName(damaged.pszFileName))), copy);
     CHECK_EQ(copy, damagedBytes);
     CHECK_EQ(list_dir(dir).size(), (size_t)DAMAGED_ROW + 1);
     return check_summary();

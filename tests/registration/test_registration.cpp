@@ -6,7 +6,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "UninstallLog.h"
-#include "Registration.h"
+#include "RegistryHooks.h"
 
 using namespace testfs;
 

@@ -5,7 +5,7 @@
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "UninstallLog.h"
-#include "Registration.h"
+#include "RegistryHooks.h"
 #include "resource.h"
 #include "shellfolders.h"
 

@@ -168,6 +168,7 @@ static void test_hostile_logs()
         {"a document as a shortcut", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Thesis.doc"},
         {"a link of another name", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Other.lnk"},
         {"a shortcut's name without its extension", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello"},
+        {"the shortcut extension alone, as of a file without a shortcut", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\.lnk"},
         {"an empty folder elsewhere", LOG_DIRECTORY, LOG_ROOT_NONE, "%E\\Empty"},
         {"a folder below the product folder", LOG_DIRECTORY, LOG_ROOT_NONE, "%D\\Sub"},
         {"a key of nobody's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\TarvelloCanary"},

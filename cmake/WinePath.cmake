@@ -1,0 +1,6 @@
+# to_wine_path(<out> <path>): the Windows (Z:) form of a host path, as the programs under
+# Wine see it.
+function(to_wine_path out path)
+  string(REPLACE "/" "\\" p "${path}")
+  set(${out} "Z:${p}" PARENT_SCOPE)
+endfunction()
