@@ -98,9 +98,10 @@ LogRule CCheckedLog::CheckPlace(const Item& item, const CShellFolders& shellFold
         return PathGetFolder(szFolder, pszPath) && shellFolders.IsShortcutFolder(szFolder) ? RULE_NONE
                                                                                            : RULE_SHORTCUT_PLACE;
     default:  // LOG_DIRECTORY, the only kind left (CLogFile)
+        // First: a Programs folder itself is one of the shell's folders.
         if (shellFolders.IsShellFolderOrAbove(pszPath))
             return RULE_SHELL_FOLDER;
-        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || shellFolders.IsBelowPrograms(pszPath)
+        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || shellFolders.IsInPrograms(pszPath)
                    ? RULE_NONE
                    : RULE_DIRECTORY_PLACE;
     }

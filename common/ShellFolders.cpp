@@ -41,22 +41,19 @@ BOOL CShellFolders::Read(const char* pszProductFolder)
 
 BOOL CShellFolders::IsShortcutFolder(const char* pszFolder) const
 {
+    if (IsInPrograms(pszFolder))
+        return TRUE;
     for (int i = 0; i < m_nCount; ++i) {
-        const Folder& folder = m_pFolders[i];
-        if (folder.role == ROLE_PROGRAMS && PathIsSameOrAncestor(folder.szPath, pszFolder))
-            return TRUE;
-        if (folder.role == ROLE_DESKTOP && PathEqual(folder.szPath, pszFolder))
+        if (m_pFolders[i].role == ROLE_DESKTOP && PathEqual(m_pFolders[i].szPath, pszFolder))
             return TRUE;
     }
     return FALSE;
 }
 
-BOOL CShellFolders::IsBelowPrograms(const char* pszDir) const
+BOOL CShellFolders::IsInPrograms(const char* pszPath) const
 {
     for (int i = 0; i < m_nCount; ++i) {
-        const Folder& folder = m_pFolders[i];
-        if (folder.role == ROLE_PROGRAMS && PathIsSameOrAncestor(folder.szPath, pszDir) &&
-            !PathEqual(folder.szPath, pszDir))
+        if (m_pFolders[i].role == ROLE_PROGRAMS && PathIsSameOrAncestor(m_pFolders[i].szPath, pszPath))
             return TRUE;
     }
     return FALSE;

@@ -22,8 +22,9 @@ public:
     // The canonical pszFolder is a Programs or a Desktop folder, or lies below a Programs
     // folder: a folder that the setup program may save shortcuts in.
     BOOL IsShortcutFolder(const char* pszFolder) const;
-    // The canonical pszDir lies strictly below a Programs folder: a program folder's level.
-    BOOL IsBelowPrograms(const char* pszDir) const;
+    // The canonical pszPath is a Programs folder or lies below one. (A Programs folder is
+    // itself one of the shell's folders, which IsShellFolderOrAbove finds.)
+    BOOL IsInPrograms(const char* pszPath) const;
     // The canonical pszDir is one of the shell's folders or holds one.
     BOOL IsShellFolderOrAbove(const char* pszDir) const;
 

@@ -7,6 +7,7 @@
 #include "CheckedLog.h"
 #include "LogFile.h"
 #include "Paths.h"
+#include "shellfolders.h"
 #include <map>
 
 using namespace testfs;
@@ -147,8 +148,9 @@ static Outcome check_log(const Records& records, const std::string& productFolde
     outcome.rule = checked.GetRefusalRule();
     if (outcome.accepted) {
         CHECK_EQ(checked.GetCount(), (int)expanded.size());
+        // The canonical form takes the case of the levels that exist ("C:\\windows").
         for (int i = 0; i < checked.GetCount() && i < (int)expanded.size(); ++i)
-            CHECK_STR(checked.GetText(i), expanded[i].text.c_str());
+            CHECK_EQ(PathEqual(checked.GetText(i), expanded[i].text.c_str()), TRUE);
     }
     return outcome;
 }
@@ -186,6 +188,18 @@ static void test_accepted_logs()
         CHECK(outcome.accepted);
         CHECK_EQ(outcome.rule, RULE_NONE);
         CHECK_EQ(outcome.refused, -1);
+    }
+
+    // Without a Programs value the setup program takes its default folder, and so does the check.
+    CHECK_CASE("the setup program's default Programs folder");
+    {
+        shellfolders::Saved saved("Programs");
+        shellfolders::set_folder("Programs", nullptr);
+        Records log = setup_log({"%D"}, 5, {"C:\\WINDOWS\\Start Menu\\Programs\\Tarvello"}, ALL_SHORTCUTS, "%K");
+        Outcome outcome = check_log(log, "%D");
+        CHECK_EQ(outcome.rule, RULE_NONE);
+        // The folder that the value named counts no more: its program folder is refused.
+        CHECK_EQ(check_log(sound_log(), "%D").rule, RULE_DIRECTORY_PLACE);
     }
     CHECK_CASE("");
 }
