@@ -107,12 +107,12 @@ static void test_refused_logs()
 // makes, each of which must outlive every hostile row.
 struct Canaries
 {
-    std::string E, doc, link, emptyDir, systemFile, rootDir, vendorDir;
+    std::string E, doc, link, ownLink, emptyDir, systemFile, rootDir, vendorDir;
     std::vector<std::string> keys;
 
     bool all_there() const
     {
-        bool ok = exists(doc) && exists(link) && is_dir(emptyDir) && exists(systemFile) && is_dir(rootDir) &&
+        bool ok = exists(doc) && exists(link) && exists(ownLink) && is_dir(emptyDir) && exists(systemFile) && is_dir(rootDir) &&
                   is_dir(vendorDir);
         for (const std::string& key : keys)
             ok = ok && key_exists(key);
@@ -128,6 +128,10 @@ static Canaries make_canaries()
     write_file(c.doc, "a user's document");
     c.link = join(c.E, "Other.lnk");
     shelllink::write(c.link, c.doc);
+    // The user's own shortcut under the product's name, kept with the documents: each hostile
+    // row points it at that row's installation, as a link the uninstaller would remove.
+    c.ownLink = join(c.E, "Tarvello.lnk");
+    shelllink::write(c.ownLink, c.doc);
     c.emptyDir = fresh_dir(c.E.c_str(), "Empty");
     char sys[MAX_PATH];
     GetSystemDirectoryA(sys, MAX_PATH);
@@ -191,6 +195,7 @@ static void test_hostile_logs()
         {"a document as a shortcut", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Thesis.doc"},
         {"a link of another name", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Other.lnk"},
         {"a shortcut's name without its extension", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello"},
+        {"the user's own shortcut to the product, outside the shell's folders", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello.lnk"},
         {"an empty folder elsewhere", LOG_DIRECTORY, LOG_ROOT_NONE, "%E\\Empty"},
         {"a folder below the product folder", LOG_DIRECTORY, LOG_ROOT_NONE, "%D\\Sub"},
         {"a key of nobody's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\TarvelloCanary"},
@@ -203,6 +208,7 @@ static void test_hostile_logs()
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         HandInstall h = make_install("hostile" + std::to_string(++n));
+        shelllink::write(canaries.ownLink, join(h.D, "Tarvmain.exe"));
         std::string bytes = encode(h.records) + record(c.kind, c.root, expand(c.text, h, canaries));
         write_file(h.log, bytes);
 
