@@ -1,14 +1,13 @@
 #include "ShellFolders.h"
 #include <sddl.h>
 
-static const char s_szShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-static const char s_szProgramsValue[] = "Programs";
-static const char s_szDesktopValue[] = "Desktop";
+static const char s_szShellFoldersKey[] = SHELL_FOLDERS_KEY;
+static const char s_szProgramsValue[] = SHELL_PROGRAMS_VALUE;
+static const char s_szDesktopValue[] = SHELL_DESKTOP_VALUE;
 static const char s_szCommonProgramsValue[] = "Common Programs";
 static const char s_szCommonDesktopValue[] = "Common Desktop";
-// The setup program's folders for a value it cannot read (engine/Product.cpp).
-static const char s_szDefaultProgramsDir[] = "C:\\WINDOWS\\Start Menu\\Programs";
-static const char s_szDefaultDesktopDir[] = "C:\\WINDOWS\\Desktop";
+static const char s_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
+static const char s_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
 
 static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 static const char s_szProfilePathValue[] = "ProfileImagePath";

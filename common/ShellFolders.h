@@ -9,6 +9,14 @@
 #include <windows.h>
 #include "Paths.h"
 
+// Where the setup program reads the user's Programs and Desktop folders, and the folders it
+// takes without a value: both programs take them from here.
+#define SHELL_FOLDERS_KEY "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+#define SHELL_PROGRAMS_VALUE "Programs"
+#define SHELL_DESKTOP_VALUE "Desktop"
+#define SHELL_DEFAULT_PROGRAMS_DIR "C:\\WINDOWS\\Start Menu\\Programs"
+#define SHELL_DEFAULT_DESKTOP_DIR "C:\\WINDOWS\\Desktop"
+
 class CShellFolders
 {
 public:
