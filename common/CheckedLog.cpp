@@ -65,7 +65,9 @@ LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex, const CShellFol
 }
 
 // The record's text must be its own canonical form. Its form and its share are checked on the
-// text alone, before the canonical form looks the path up.
+// text alone, before the canonical form looks the path up: on Windows GetLongPathNameA opens
+// each level, and so would reach any server a record names (Wine's returns a server path
+// untouched, so no test here can see it).
 LogRule CCheckedLog::TakePath(const char* pszText, Item& item) const
 {
     switch (PathCheckForm(pszText)) {

@@ -21,20 +21,21 @@ class CShellFolders;
 // them to a record.
 enum LogRule
 {
-    RULE_NONE,             // accepted
-    RULE_NO_MEMORY,        // no record: the check itself could not run
-    RULE_DEVICE_FORM,      // "\\?\" or "\\.\"
-    RULE_STREAM,           // a colon after the drive
-    RULE_NOT_IN_FORM,      // an empty component, one that ends in a dot or a space, a "..", a "/",
-                           // or a character that no file name may hold
-    RULE_FOREIGN_SHARE,    // on a server share other than the product folder's
-    RULE_NOT_CANONICAL,    // differs from its canonical form (a short name), or has none
-    RULE_NOT_PRODUCT_KEY,  // a key other than the installation's two
-    RULE_NOT_PRODUCT_FILE, // not one of the installed files in the product's folder
+    RULE_NONE,               // accepted
+    RULE_NO_MEMORY,          // no record: the check itself could not run
+    RULE_DEVICE_FORM,        // "\\?\" or "\\.\"
+    RULE_STREAM,             // a colon after the drive
+    RULE_NOT_IN_FORM,        // an empty component, one that ends in a dot or a space, a "..", a
+                             // "/", or a character that no file name may hold
+    RULE_FOREIGN_SHARE,      // on a server share other than the product folder's
+    RULE_NOT_CANONICAL,      // differs from its canonical form (a short name), or has none
+    RULE_NOT_PRODUCT_KEY,    // a key other than the installation's two
+    RULE_NOT_PRODUCT_FILE,   // not one of the installed files in the product's folder
     RULE_NOT_SHORTCUT_NAME,  // a shortcut without one of the product's shortcut names
-    RULE_SHORTCUT_PLACE,   // a shortcut outside the Programs and Desktop folders
-    RULE_SHELL_FOLDER,     // a directory that is one of the shell's folders or holds one
-    RULE_DIRECTORY_PLACE,  // a directory neither at or above the product's folder nor below Programs
+    RULE_SHORTCUT_PLACE,     // a shortcut outside the Programs and Desktop folders
+    RULE_SHELL_FOLDER,       // a directory that is one of the shell's folders or holds one
+    RULE_DIRECTORY_PLACE,    // a directory neither at or above the product's folder nor below
+                             // a Programs folder
 };
 
 class CCheckedLog
