@@ -25,22 +25,23 @@ inline std::string show(LogRule rule)
 
 static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
 static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
-static const char SHELL_FOLDERS_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 static const char PROFILE_LIST_KEY[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 // A second local profile, of a user that no process here runs as.
 static const char SECOND_SID[] = "S-1-5-21-0-0-0-1077";
 static const char SECOND_PROFILE[] = "C:\\users\\tarvsecond";
 
 static std::string S;
-// The marks that rows use, each for a folder of this run: %D the product folder, %P and %K the
-// user's Programs and Desktop, %CP and %CK the common ones, %P2 and %K2 the second profile's.
+// The marks that rows use, each for a folder of this run: %S the scratch folder, %D the product
+// folder (%DSHORT by its parent's short name, %DRIVE its drive and %DREST the rest), %P and %K
+// the user's Programs and Desktop, %CP and %CK the common ones, %P2 and %K2 the second
+// profile's.
 static std::map<std::string, std::string> g_marks;
 
 static std::string shell_folder(HKEY root, const char* value)
 {
     char buf[MAX_PATH] = "";
     DWORD cb = sizeof buf;
-    RegGetValueA(root, SHELL_FOLDERS_KEY, value, RRF_RT_REG_SZ, nullptr, buf, &cb);
+    RegGetValueA(root, shellfolders::KEY, value, RRF_RT_REG_SZ, nullptr, buf, &cb);
     return buf;
 }
 
@@ -55,7 +56,7 @@ static std::string in_second_profile(const std::string& folder)
 
 static std::string expand(std::string text)
 {
-    // Longest marks first: %P2 before %P.
+    // In reverse order a mark comes before any mark that begins it: %P2 before %P.
     for (auto it = g_marks.rbegin(); it != g_marks.rend(); ++it) {
         for (size_t at; (at = text.find(it->first)) != std::string::npos;)
             text.replace(at, it->first.size(), it->second);
