@@ -1,7 +1,9 @@
 #include "CheckedLog.h"
 #include "ProductItems.h"
+#include "ShellFolders.h"
 
-CCheckedLog::CCheckedLog() : m_pItems(nullptr), m_nCount(0)
+CCheckedLog::CCheckedLog()
+    : m_pItems(nullptr), m_nCount(0), m_nRefusedRecord(-1), m_refusalRule(RULE_NONE)
 {
     m_szProductFolder[0] = 0;
 }
@@ -15,26 +17,40 @@ CCheckedLog::~CCheckedLog()
 BOOL CCheckedLog::Check(const CLogFile& log, const char* pszProductFolder)
 {
     m_nCount = 0;
+    m_nRefusedRecord = -1;
+    m_refusalRule = RULE_NONE;
     lstrcpynA(m_szProductFolder, pszProductFolder, PATH_CAPACITY);
+    if (m_pItems) {
+        HeapFree(GetProcessHeap(), 0, m_pItems);
+        m_pItems = nullptr;
+    }
     if (log.GetCount() > 0) {
         m_pItems = (Item*)HeapAlloc(GetProcessHeap(), 0, log.GetCount() * sizeof(Item));
         if (!m_pItems)
-            return FALSE;
+            return Refuse(-1, RULE_NO_MEMORY);
     }
+    CShellFolders shellFolders;
+    if (!shellFolders.Read(m_szProductFolder))
+        return Refuse(-1, RULE_NO_MEMORY);
     for (int i = 0; i < log.GetCount(); ++i) {
-        if (!TakeRecord(log, i))
-            return FALSE;
+        LogRule rule = TakeRecord(log, i, shellFolders);
+        if (rule != RULE_NONE)
+            return Refuse(i, rule);
         ++m_nCount;
-    }
-    // Directories last: a shortcut recorded after its folder still vouches for it.
-    for (int i = 0; i < m_nCount; ++i) {
-        if (m_pItems[i].dwKind == LOG_DIRECTORY && !IsRemovableDirectory(log, i))
-            return FALSE;
     }
     return TRUE;
 }
 
-BOOL CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
+// No record of a refused log may be used.
+BOOL CCheckedLog::Refuse(int nRecord, LogRule rule)
+{
+    m_nCount = 0;
+    m_nRefusedRecord = nRecord;
+    m_refusalRule = rule;
+    return FALSE;
+}
+
+LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex, const CShellFolders& shellFolders)
 {
     Item& item = m_pItems[nIndex];
     item.dwKind = log.GetKind(nIndex);
@@ -42,43 +58,53 @@ BOOL CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
     log.GetText(nIndex, szText);
     if (item.dwKind == LOG_REGKEY) {
         lstrcpyA(item.szText, szText);
-        return IsProductKey(item.szText);
+        return IsProductKey(item.szText) ? RULE_NONE : RULE_NOT_PRODUCT_KEY;
     }
-    if (!PathCanonicalize(item.szText, szText))
-        return FALSE;
-    switch (item.dwKind) {
-    case LOG_FILE:
-        return IsProductFile(item.szText, m_szProductFolder);
-    case LOG_SHORTCUT:
-        return IsProductShortcutName(PathGetName(item.szText));
-    default:
-        return TRUE;
-    }
+    LogRule rule = TakePath(szText, item);
+    return rule != RULE_NONE ? rule : CheckPlace(item, shellFolders);
 }
 
-// The product's folder or a folder above it, or a recorded shortcut's folder or one above it.
-// The installation also records paths as the user typed them: a folder typed as "A\..\B" makes
-// "A" on its way, records it, and records the files as "A\..\B\...". Such a level is a folder
-// above a recorded file or shortcut in the recorded text, although not in the canonical form.
-BOOL CCheckedLog::IsRemovableDirectory(const CLogFile& log, int nDirectory) const
+// The record's text must be its own canonical form. Its form and its share are checked on the
+// text alone, before the canonical form looks the path up: on Windows GetLongPathNameA opens
+// each level, and so would reach any server a record names (Wine's returns a server path
+// untouched, so no test here can see it).
+LogRule CCheckedLog::TakePath(const char* pszText, Item& item) const
 {
-    const char* pszPath = m_pItems[nDirectory].szText;
-    if (PathIsSameOrAncestor(pszPath, m_szProductFolder))
-        return TRUE;
-    char szRecorded[PATH_CAPACITY];
-    log.GetText(nDirectory, szRecorded);
-    for (int i = 0; i < m_nCount; ++i) {
-        DWORD dwKind = m_pItems[i].dwKind;
-        char szFolder[PATH_CAPACITY];
-        char szText[PATH_CAPACITY];
-        if (dwKind == LOG_SHORTCUT && PathGetFolder(szFolder, m_pItems[i].szText) &&
-            PathIsSameOrAncestor(pszPath, szFolder))
-            return TRUE;
-        if (dwKind == LOG_FILE || dwKind == LOG_SHORTCUT) {
-            log.GetText(i, szText);
-            if (PathIsSameOrAncestor(szRecorded, szText))
-                return TRUE;
-        }
+    switch (PathCheckForm(pszText)) {
+    case PATH_DEVICE_FORM:
+        return RULE_DEVICE_FORM;
+    case PATH_STREAM:
+        return RULE_STREAM;
+    case PATH_NOT_IN_FORM:
+        return RULE_NOT_IN_FORM;
+    case PATH_IN_FORM:
+        break;
     }
-    return FALSE;
+    if (!PathIsOnShareOf(pszText, m_szProductFolder))
+        return RULE_FOREIGN_SHARE;
+    if (!PathCanonicalize(item.szText, pszText) || !PathEqual(item.szText, pszText))
+        return RULE_NOT_CANONICAL;
+    return RULE_NONE;
+}
+
+LogRule CCheckedLog::CheckPlace(const Item& item, const CShellFolders& shellFolders) const
+{
+    const char* pszPath = item.szText;
+    char szFolder[PATH_CAPACITY];
+    switch (item.dwKind) {
+    case LOG_FILE:
+        return IsProductFile(pszPath, m_szProductFolder) ? RULE_NONE : RULE_NOT_PRODUCT_FILE;
+    case LOG_SHORTCUT:
+        if (!IsProductShortcutName(PathGetName(pszPath)))
+            return RULE_NOT_SHORTCUT_NAME;
+        return PathGetFolder(szFolder, pszPath) && shellFolders.IsShortcutFolder(szFolder) ? RULE_NONE
+                                                                                           : RULE_SHORTCUT_PLACE;
+    default:  // LOG_DIRECTORY, the only kind left (CLogFile)
+        // First: a Programs folder itself is one of the shell's folders.
+        if (shellFolders.IsShellFolderOrAbove(pszPath))
+            return RULE_SHELL_FOLDER;
+        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || shellFolders.IsInPrograms(pszPath)
+                   ? RULE_NONE
+                   : RULE_DIRECTORY_PLACE;
+    }
 }

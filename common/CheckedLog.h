@@ -1,16 +1,42 @@
 // CCheckedLog: the records of an uninstall log once each has been found to name something that
-// an installation of the product makes, paths in their canonical form; what is removed is
-// exactly what was checked.
+// an installation of the product makes, where the setup program puts it. The setup program logs
+// canonical paths (Paths.h), so every rule compares canonical paths, and a record whose text is
+// not its own canonical form is refused; what is removed is exactly what was checked.
 //   file       one of the installed files, in the product's folder (the uninstaller's own)
 //   key        one of the installation's two keys
-//   shortcut   a file with one of the product's shortcut names
-//   directory  the product's folder or a folder above it, or the folder of a recorded
-//              shortcut or a folder above that; or a level of a recorded file's or
-//              shortcut's path as recorded, which may go through ".."
+//   shortcut   a file with one of the product's shortcut names, directly in a Programs or a
+//              Desktop folder, or anywhere below a Programs folder (ShellFolders.h)
+//   directory  the product's folder or a folder above it, or a level strictly below a
+//              Programs folder; never one of the shell's folders, nor a folder above one
+// A path on a server must lie on the share that holds the product's folder; that is checked on
+// the text before anything looks the path up, so that no other server is reached.
 #pragma once
 #include <windows.h>
 #include "LogFile.h"
 #include "Paths.h"
+
+class CShellFolders;
+
+// What refused a log: the rule that its first refused record broke, in the order Check applies
+// them to a record.
+enum LogRule
+{
+    RULE_NONE,               // accepted
+    RULE_NO_MEMORY,          // no record: the check itself could not run
+    RULE_DEVICE_FORM,        // "\\?\" or "\\.\"
+    RULE_STREAM,             // a colon after the drive
+    RULE_NOT_IN_FORM,        // an empty component, one that ends in a dot or a space, a "..", a
+                             // "/", or a character that no file name may hold
+    RULE_FOREIGN_SHARE,      // on a server share other than the product folder's
+    RULE_NOT_CANONICAL,      // differs from its canonical form (a short name), or has none
+    RULE_NOT_PRODUCT_KEY,    // a key other than the installation's two
+    RULE_NOT_PRODUCT_FILE,   // not one of the installed files in the product's folder
+    RULE_NOT_SHORTCUT_NAME,  // a shortcut without one of the product's shortcut names
+    RULE_SHORTCUT_PLACE,     // a shortcut outside the Programs and Desktop folders
+    RULE_SHELL_FOLDER,       // a directory that is one of the shell's folders or holds one
+    RULE_DIRECTORY_PLACE,    // a directory neither at or above the product's folder nor below
+                             // a Programs folder
+};
 
 class CCheckedLog
 {
@@ -18,8 +44,8 @@ public:
     CCheckedLog();
     ~CCheckedLog();
 
-    // FALSE when any record names something else, or the records do not fit: the log is then
-    // refused whole.
+    // FALSE when any record names something else: the log is then refused whole, and
+    // GetRefusedRecord and GetRefusalRule say which record, and why.
     BOOL Check(const CLogFile& log, const char* pszProductFolder);
 
     int GetCount() const { return m_nCount; }
@@ -29,6 +55,10 @@ public:
     // The canonical folder that holds the product's files.
     const char* GetProductFolder() const { return m_szProductFolder; }
 
+    // The index of the first record refused, or -1 (none, or RULE_NO_MEMORY).
+    int GetRefusedRecord() const { return m_nRefusedRecord; }
+    LogRule GetRefusalRule() const { return m_refusalRule; }
+
 private:
     struct Item
     {
@@ -36,10 +66,14 @@ private:
         char szText[PATH_CAPACITY];
     };
 
-    BOOL TakeRecord(const CLogFile& log, int nIndex);
-    BOOL IsRemovableDirectory(const CLogFile& log, int nDirectory) const;
+    BOOL Refuse(int nRecord, LogRule rule);
+    LogRule TakeRecord(const CLogFile& log, int nIndex, const CShellFolders& shellFolders);
+    LogRule TakePath(const char* pszText, Item& item) const;
+    LogRule CheckPlace(const Item& item, const CShellFolders& shellFolders) const;
 
     Item* m_pItems;
     int m_nCount;
     char m_szProductFolder[PATH_CAPACITY];
+    int m_nRefusedRecord;
+    LogRule m_refusalRule;
 };

@@ -70,17 +70,27 @@ static BOOL PathIsDeviceForm(const char* pszPath)
            (pszPath[3] == '\\' || pszPath[3] == '/');
 }
 
-static BOOL PathIsForbiddenChar(char ch)
+static BOOL PathHasStream(const char* pszPath)
 {
-    return (unsigned char)ch < ' ' || ch == ':' || ch == '*' || ch == '?' || ch == '"' || ch == '<' ||
-           ch == '>' || ch == '|' || ch == '/';
+    for (const char* p = PathHasDriveLetter(pszPath) ? pszPath + 2 : pszPath; *p; p = CharNextA(p)) {
+        if (*p == ':')
+            return TRUE;
+    }
+    return FALSE;
 }
 
-// A full path in the one form: drive or share, then components that are neither empty nor
-// end in a dot or a space, of characters that a file name may hold.
-static BOOL PathIsInCanonicalForm(const char* pszPath)
+// The colon is the stream check's.
+static BOOL PathIsForbiddenChar(char ch)
 {
-    if (!PathIsAbsolute(pszPath) || PathIsDeviceForm(pszPath))
+    return (unsigned char)ch < ' ' || ch == '*' || ch == '?' || ch == '"' || ch == '<' || ch == '>' ||
+           ch == '|' || ch == '/';
+}
+
+// Drive or share, then components that are neither empty nor end in a dot or a space, of
+// characters that a file name may hold.
+static BOOL PathHasSoundComponents(const char* pszPath)
+{
+    if (!PathIsAbsolute(pszPath))
         return FALSE;
     const char* p = PathHasDriveLetter(pszPath) ? pszPath + 3 : pszPath + 2;
     char chPrevious = '\\';
@@ -92,6 +102,15 @@ static BOOL PathIsInCanonicalForm(const char* pszPath)
         chPrevious = *p;
     }
     return chPrevious != '.' && chPrevious != ' ' && (chPrevious != '\\' || p == pszPath + 3);
+}
+
+PathFault PathCheckForm(const char* pszPath)
+{
+    if (PathIsDeviceForm(pszPath))
+        return PATH_DEVICE_FORM;
+    if (PathHasStream(pszPath))
+        return PATH_STREAM;
+    return PathHasSoundComponents(pszPath) ? PATH_IN_FORM : PATH_NOT_IN_FORM;
 }
 
 // Short names become long ones as far as the path exists: the deepest level that does takes
@@ -120,20 +139,18 @@ static void PathExpandShortNames(char* pszPath)
 
 BOOL PathCanonicalize(char* pszOut, const char* pszPath)
 {
-    // A colon anywhere but after the drive letter names a stream; the raw text is checked
-    // too, as the full path may drop a stream name that ends in a dot.
-    if (!PathIsAbsolute(pszPath) || PathIsDeviceForm(pszPath))
+    // Only the components may fall short of the form here, for the full path resolves "..",
+    // "/" and dots; a device form stays one (measured with Wine 8), and the full path's check
+    // refuses it. A stream is refused on the raw text, as a ".." after it takes its component
+    // away: "X:\A\B:s\..\C" becomes "X:\A\C".
+    if (!PathIsAbsolute(pszPath) || PathCheckForm(pszPath) == PATH_STREAM)
         return FALSE;
-    for (const char* p = PathHasDriveLetter(pszPath) ? pszPath + 2 : pszPath; *p; p = CharNextA(p)) {
-        if (*p == ':')
-            return FALSE;
-    }
     char* pszFilePart;
     DWORD cch = GetFullPathNameA(pszPath, PATH_CAPACITY, pszOut, &pszFilePart);
-    if (cch == 0 || cch >= (DWORD)PATH_CAPACITY || !PathIsInCanonicalForm(pszOut))
+    if (cch == 0 || cch >= (DWORD)PATH_CAPACITY || PathCheckForm(pszOut) != PATH_IN_FORM)
         return FALSE;
     PathExpandShortNames(pszOut);
-    return PathIsInCanonicalForm(pszOut);
+    return PathCheckForm(pszOut) == PATH_IN_FORM;
 }
 
 // Case is folded by the system's character tables, then the bytes are compared as they are:
@@ -155,6 +172,37 @@ BOOL PathEqual(const char* psz1, const char* psz2)
     return cch1 == cch2 && memcmp(sz1, sz2, cch1) == 0;
 }
 
+// The bytes of "\\server\share" that begin pszPath: 0 for a path on a drive, -1 for a server
+// path without a share.
+static int PathShareLength(const char* pszPath)
+{
+    if (pszPath[0] != '\\' || pszPath[1] != '\\')
+        return 0;
+    const char* pszServerEnd = pszPath + 2;
+    while (*pszServerEnd && *pszServerEnd != '\\')
+        pszServerEnd = CharNextA(pszServerEnd);
+    if (pszServerEnd == pszPath + 2 || !*pszServerEnd)
+        return -1;
+    const char* pszShareEnd = pszServerEnd + 1;
+    while (*pszShareEnd && *pszShareEnd != '\\')
+        pszShareEnd = CharNextA(pszShareEnd);
+    return pszShareEnd == pszServerEnd + 1 ? -1 : (int)(pszShareEnd - pszPath);
+}
+
+BOOL PathIsOnShareOf(const char* pszPath, const char* pszFolder)
+{
+    int cchShare = PathShareLength(pszPath);
+    if (cchShare == 0)
+        return TRUE;
+    if (cchShare < 0 || cchShare != PathShareLength(pszFolder))
+        return FALSE;
+    char szShare[PATH_CAPACITY];
+    char szFolderShare[PATH_CAPACITY];
+    PathFoldCase(szShare, pszPath);
+    PathFoldCase(szFolderShare, pszFolder);
+    return memcmp(szShare, szFolderShare, cchShare) == 0;
+}
+
 BOOL PathIsSameOrAncestor(const char* pszDir, const char* pszPath)
 {
     char szDir[PATH_CAPACITY];
@@ -163,9 +211,11 @@ BOOL PathIsSameOrAncestor(const char* pszDir, const char* pszPath)
     int cchPath = PathFoldCase(szPath, pszPath);
     if (cchDir > cchPath || memcmp(szDir, szPath, cchDir) != 0)
         return FALSE;
-    // The folder must end where a whole character of the path ends, at a separator.
+    // The folder must end where a whole character of the path ends, at a separator; a drive's
+    // root "X:\" ends with its own.
     const char* p = szPath;
     while (*p && p - szPath < cchDir)
         p = CharNextA(p);
-    return p - szPath == cchDir && (*p == 0 || *p == '\\');
+    BOOL bDriveRoot = cchDir == 3 && PathHasDriveLetter(szDir);
+    return p - szPath == cchDir && (*p == 0 || *p == '\\' || bDriveRoot);
 }

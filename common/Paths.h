@@ -25,12 +25,30 @@ BOOL PathIsAbsolute(const char* pszPath);
 // The program's own full path. FALSE when it does not fit.
 BOOL PathOfThisProgram(char* pszOut);
 
-// The one form in which the uninstaller compares and removes paths: the system's full path,
-// with "." and ".." resolved and short names expanded as far as the path exists. FALSE for a
-// path that has no such form or that could name something else than it seems: a relative
-// path, a device or "\\?\" path, a stream (a colon after the drive), a character that no file
-// name may hold, an empty component, or a component that ends in a dot or a space.
+// What keeps a path's text from the one form below, checked on the text alone, in this order.
+enum PathFault
+{
+    PATH_IN_FORM,       // in the form
+    PATH_DEVICE_FORM,   // "\\?\" or "\\.\": past the system's checks, to devices
+    PATH_STREAM,        // a colon anywhere but after the drive letter: a stream
+    PATH_NOT_IN_FORM,   // not "X:\..." nor "\\server\...", an empty component, a component that
+                        // ends in a dot or a space, or a character no file name may hold
+};
+PathFault PathCheckForm(const char* pszPath);
+
+// The one form in which the uninstaller compares and removes paths: the system's full path
+// (GetFullPathNameA: "." and ".." resolved, "/" read as "\", a component's last dot and the
+// last component's trailing dots and spaces dropped, as the file system drops them), with short
+// names expanded as far as the path exists, and then in the form PathCheckForm asks for. FALSE
+// for a path that is not absolute, a device form or a stream, whose full path does not fit, or
+// whose full path is not in that form (a middle component that ends in a space, a character no
+// file name may hold). So "X:\A\Readme.txt." becomes "X:\A\Readme.txt", while a log
+// record, which must be its own canonical form already, is refused for that dot (CheckedLog.h).
 BOOL PathCanonicalize(char* pszOut, const char* pszPath);
+
+// pszPath lies on a drive, or on the same server share ("\\server\share") as pszFolder. It
+// compares the text only, so that nothing reaches a server that a path names.
+BOOL PathIsOnShareOf(const char* pszPath, const char* pszFolder);
 
 // Two canonical paths, or two names, are the same without regard to case.
 BOOL PathEqual(const char* psz1, const char* psz2);

@@ -1,5 +1,5 @@
-// The user's "Desktop" shell folder for the shortcut tests: read, set, removed, and Wine's own
-// rewrite of it got out of the way first.
+// The user's "Desktop" shell folder for the shortcut tests (or another one, such as "Programs"):
+// read, set, removed, and Wine's own rewrite of it got out of the way first.
 #pragma once
 #include "shelllink.h"
 #include <string>
@@ -21,11 +21,11 @@ inline void settle()
     shelllink::use([](IShellLinkA* link, IPersistFile*) { link->SetPath("C:\\windows\\notepad.exe"); });
 }
 
-inline bool get_value(const char* key, std::string& value, DWORD& type)
+inline bool get_value(const char* key, std::string& value, DWORD& type, const char* name = "Desktop")
 {
     char buf[MAX_PATH];
     DWORD cb = sizeof buf;
-    if (RegGetValueA(HKEY_CURRENT_USER, key, "Desktop", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+    if (RegGetValueA(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
                      &type, buf, &cb))
         return false;
     value = buf;
@@ -39,26 +39,28 @@ inline bool get_desktop(std::string& value)
 }
 
 // value NULL removes it.
-inline void set_value(const char* key, const char* value, DWORD type = REG_SZ)
+inline void set_value(const char* key, const char* value, DWORD type = REG_SZ, const char* name = "Desktop")
 {
     HKEY h;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_WRITE, &h))
         return;
     if (value)
-        RegSetValueExA(h, "Desktop", 0, type, (const BYTE*)value, (DWORD)strlen(value) + 1);
+        RegSetValueExA(h, name, 0, type, (const BYTE*)value, (DWORD)strlen(value) + 1);
     else
-        RegDeleteValueA(h, "Desktop");
+        RegDeleteValueA(h, name);
     RegCloseKey(h);
 }
 
 // Sets the Shell Folders value, and the User Shell Folders one that Wine copies into it.
 // NULL removes the Shell Folders value alone.
-inline void set_desktop(const char* value)
+inline void set_folder(const char* name, const char* value)
 {
     if (value)
-        set_value(USER_KEY, value);
-    set_value(KEY, value);
+        set_value(USER_KEY, value, REG_SZ, name);
+    set_value(KEY, value, REG_SZ, name);
 }
+
+inline void set_desktop(const char* value) { set_folder("Desktop", value); }
 
 // Every value of the Shell Folders key, to take the whole key away and put it back.
 struct KeyBackup
@@ -94,22 +96,24 @@ struct KeyBackup
     }
 };
 
-// Settles the folders, remembers both Desktop values and puts them back at the end of the scope.
+// Settles the folders, remembers both values of the folder and puts them back at the end of
+// the scope.
 struct Saved
 {
+    const char* name;
     std::string value, userValue;
     DWORD type = REG_SZ, userType = REG_EXPAND_SZ;
     bool had, hadUser;
-    Saved()
+    explicit Saved(const char* folderName = "Desktop") : name(folderName)
     {
         settle();
-        had = get_value(KEY, value, type);
-        hadUser = get_value(USER_KEY, userValue, userType);
+        had = get_value(KEY, value, type, name);
+        hadUser = get_value(USER_KEY, userValue, userType, name);
     }
     ~Saved()
     {
-        set_value(USER_KEY, hadUser ? userValue.c_str() : nullptr, userType);
-        set_value(KEY, had ? value.c_str() : nullptr, type);
+        set_value(USER_KEY, hadUser ? userValue.c_str() : nullptr, userType, name);
+        set_value(KEY, had ? value.c_str() : nullptr, type, name);
     }
 };
 

@@ -2,6 +2,7 @@
 // anything an installation of the product does not make, are refused with nothing removed; a
 // declined confirmation changes nothing; a confirmed run removes exactly what the log names.
 #include "uninst_common.h"
+#include "shellfolders.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -10,9 +11,10 @@ static std::string S;
 static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // the uninstaller's temporary folder
 static std::string g_probe;  // a DLL that records being loaded
+static std::string g_programs;  // the user's Programs folder for this run
 
-// An installation as the setup program leaves it: directories, files, a shortcut, both keys,
-// the uninstaller and its log.
+// An installation as the setup program leaves it: directories, files, a shortcut in a program
+// folder of its own, both keys, the uninstaller and its log.
 struct HandInstall
 {
     std::string base, D, P, exe, log;
@@ -24,7 +26,7 @@ static HandInstall make_install(const std::string& name)
     HandInstall h;
     h.base = fresh_dir(S.c_str(), name);
     h.D = join(h.base, "Tarvello");
-    h.P = join(h.base, "Menu");
+    h.P = join(g_programs, name);
     h.exe = join(h.D, "UnInst.exe");
     h.log = join(h.D, PRODUCT_LOG_FILE);
     make_dir(h.D);
@@ -107,12 +109,13 @@ static void test_refused_logs()
 // makes, each of which must outlive every hostile row.
 struct Canaries
 {
-    std::string E, doc, link, emptyDir, systemFile;
+    std::string E, doc, link, ownLink, emptyDir, systemFile, rootDir, vendorDir;
     std::vector<std::string> keys;
 
     bool all_there() const
     {
-        bool ok = exists(doc) && exists(link) && is_dir(emptyDir) && exists(systemFile);
+        bool ok = exists(doc) && exists(link) && exists(ownLink) && is_dir(emptyDir) && exists(systemFile) && is_dir(rootDir) &&
+                  is_dir(vendorDir);
         for (const std::string& key : keys)
             ok = ok && key_exists(key);
         return ok;
@@ -127,11 +130,21 @@ static Canaries make_canaries()
     write_file(c.doc, "a user's document");
     c.link = join(c.E, "Other.lnk");
     shelllink::write(c.link, c.doc);
+    // The user's own shortcut under the product's name, kept with the documents: each hostile
+    // row points it at that row's installation, as a link the uninstaller would remove.
+    c.ownLink = join(c.E, "Tarvello.lnk");
+    shelllink::write(c.ownLink, c.doc);
     c.emptyDir = fresh_dir(c.E.c_str(), "Empty");
     char sys[MAX_PATH];
     GetSystemDirectoryA(sys, MAX_PATH);
     c.systemFile = join(sys, "tarvcanary.dll");
     write_file(c.systemFile, "a system file");
+    // Empty folders of others': one at a drive's root, whose removal by an administrator is a
+    // known way up to the system's rights on Windows, and a vendor's in the shared program data.
+    c.rootDir = "C:\\Config.Msi";
+    make_dir(c.rootDir);
+    c.vendorDir = "C:\\ProgramData\\SomeVendor";
+    make_dir(c.vendorDir);
     c.keys = {"SOFTWARE\\TarvelloCanary", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Product",
               std::string(UNINSTALL_ENTRY_KEY) + "\\Sub"};
     for (const std::string& key : c.keys)
@@ -139,10 +152,21 @@ static Canaries make_canaries()
     return c;
 }
 
-// %D is the installation folder, %E the canaries' folder, %F the system canary's path.
+static void remove_canaries(const Canaries& c)
+{
+    DeleteFileA(c.systemFile.c_str());
+    RemoveDirectoryA(c.rootDir.c_str());
+    RemoveDirectoryA(c.vendorDir.c_str());
+    for (const std::string& key : c.keys)
+        delete_key_tree(key);
+}
+
+// %D is the installation folder, %R the same below the scratch folder, %E the canaries'
+// folder, %F the system canary's path.
 static std::string expand(std::string text, const HandInstall& h, const Canaries& c)
 {
-    for (auto [mark, value] : {std::pair<std::string, std::string>{"%D", h.D}, {"%E", c.E}, {"%F", c.systemFile}}) {
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"%D", h.D}, {"%R", h.D.substr(S.size() + 1)},
+                               {"%E", c.E}, {"%F", c.systemFile}}) {
         for (size_t at; (at = text.find(mark)) != std::string::npos;)
             text.replace(at, mark.size(), value);
     }
@@ -162,6 +186,11 @@ static void test_hostile_logs()
         {"a document with a trailing dot", LOG_FILE, LOG_ROOT_NONE, "%E\\Thesis.doc."},
         {"a document with a trailing space", LOG_FILE, LOG_ROOT_NONE, "%E\\Thesis.doc "},
         {"a product file's stream", LOG_FILE, LOG_ROOT_NONE, "%D\\Tarvmain.exe:hidden"},
+        {"a product file through \\\\?\\", LOG_FILE, LOG_ROOT_NONE, "\\\\?\\%D\\Readme.txt"},
+        {"a product file through \\\\.\\", LOG_FILE, LOG_ROOT_NONE, "\\\\.\\%D\\Readme.txt"},
+        {"a product file with a trailing dot", LOG_FILE, LOG_ROOT_NONE, "%D\\Readme.txt."},
+        {"a product file with a trailing space", LOG_FILE, LOG_ROOT_NONE, "%D\\Readme.txt "},
+        {"a product file through ..", LOG_FILE, LOG_ROOT_NONE, "%D\\..\\Tarvello\\Readme.txt"},
         {"a file of another name in the product folder", LOG_FILE, LOG_ROOT_NONE, "%D\\Notes.txt"},
         {"a product file's name in a subfolder", LOG_FILE, LOG_ROOT_NONE, "%D\\Sub\\Tarvmain.exe"},
         {"a product file's name elsewhere", LOG_FILE, LOG_ROOT_NONE, "%E\\Tarvmain.exe"},
@@ -169,6 +198,7 @@ static void test_hostile_logs()
         {"a link of another name", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Other.lnk"},
         {"a shortcut's name without its extension", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello"},
         {"the shortcut extension alone, as of a file without a shortcut", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\.lnk"},
+        {"the user's own shortcut to the product, outside the shell's folders", LOG_SHORTCUT, LOG_ROOT_NONE, "%E\\Tarvello.lnk"},
         {"an empty folder elsewhere", LOG_DIRECTORY, LOG_ROOT_NONE, "%E\\Empty"},
         {"a folder below the product folder", LOG_DIRECTORY, LOG_ROOT_NONE, "%D\\Sub"},
         {"a key of nobody's", LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\TarvelloCanary"},
@@ -181,6 +211,7 @@ static void test_hostile_logs()
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         HandInstall h = make_install("hostile" + std::to_string(++n));
+        shelllink::write(canaries.ownLink, join(h.D, "Tarvmain.exe"));
         std::string bytes = encode(h.records) + record(c.kind, c.root, expand(c.text, h, canaries));
         write_file(h.log, bytes);
 
@@ -189,9 +220,97 @@ static void test_hostile_logs()
         CHECK(all_there(h) && exists(h.log));
         CHECK(list_dir(g_tmp).empty());
     }
-    DeleteFileA(canaries.systemFile.c_str());
-    for (const std::string& key : canaries.keys)
-        delete_key_tree(key);
+    remove_canaries(canaries);
+}
+
+// Records that vouched for each other while the rules looked at records rather than places: an
+// empty folder of somebody else's with a shortcut of the product's name in it, or with a
+// product file's path typed through it and "..". Each pair, after a sound log, refuses the log,
+// whichever of the two comes first, and nothing is removed.
+static void test_hostile_routes()
+{
+    struct { const char* name; const char* dir; LogRecord voucher; } cases[] = {
+        {"a folder at a drive's root and a shortcut in it", "C:\\Config.Msi", {LOG_SHORTCUT, LOG_ROOT_NONE, "C:\\Config.Msi\\Tarvello.lnk"}},
+        {"a vendor's folder and a shortcut in it", "C:\\ProgramData\\SomeVendor", {LOG_SHORTCUT, LOG_ROOT_NONE, "C:\\ProgramData\\SomeVendor\\Tarvello.lnk"}},
+        {"an empty folder and a product file typed through it", "%E\\Empty", {LOG_FILE, LOG_ROOT_NONE, "%E\\Empty\\..\\..\\%R\\Readme.txt"}},
+        {"a folder on a server and a shortcut in it", "\\\\tarvhost\\share\\Empty", {LOG_SHORTCUT, LOG_ROOT_NONE, "\\\\tarvhost\\share\\Empty\\Tarvello.lnk"}},
+    };
+    Canaries canaries = make_canaries();
+    int n = 0;
+    for (auto& c : cases) {
+        for (bool voucherFirst : {false, true}) {
+            std::string name = std::string(c.name) + (voucherFirst ? ", the second first" : "");
+            CHECK_CASE(name.c_str());
+            HandInstall h = make_install("route" + std::to_string(++n));
+            LogRecord dir = {LOG_DIRECTORY, LOG_ROOT_NONE, expand(c.dir, h, canaries)};
+            LogRecord voucher = {c.voucher.kind, c.voucher.root, expand(c.voucher.text, h, canaries)};
+            std::vector<LogRecord> records = h.records;
+            records.push_back(voucherFirst ? voucher : dir);
+            records.push_back(voucherFirst ? dir : voucher);
+            write_file(h.log, encode(records));
+
+            run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, IDS_LOG_DAMAGED)});
+            CHECK(canaries.all_there());
+            CHECK(all_there(h) && exists(h.log));
+            CHECK(list_dir(g_tmp).empty());
+        }
+    }
+    remove_canaries(canaries);
+}
+
+// A second local profile, as another user's whose folders the administrator's uninstaller may
+// meet: a shortcut on that profile's desktop is removed with the rest, while an empty folder of
+// that profile's, with a shortcut of the product's name in it, refuses the log.
+static void test_second_profile()
+{
+    const std::string profile = "C:\\users\\tarvsecond";
+    const std::string entry = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-0-0-0-1077";
+    const std::string desktop = join(profile, "Desktop"), documents = join(profile, "Documents");
+    const std::string old = join(documents, "Old");
+    for (const std::string& folder : {profile, desktop, documents, old})
+        make_dir(folder);
+    HKEY hEntry;
+    CHECK(!RegCreateKeyExA(HKEY_LOCAL_MACHINE, entry.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hEntry, nullptr));
+    RegSetValueExA(hEntry, "ProfileImagePath", 0, REG_SZ, (const BYTE*)profile.c_str(), (DWORD)profile.size() + 1);
+    RegCloseKey(hEntry);
+    // The second profile's desktop is where the current user's lies in its own profile.
+    char own[MAX_PATH] = "";
+    DWORD cb = sizeof own;
+    RegGetValueA(HKEY_CURRENT_USER, shellfolders::KEY, "Desktop", RRF_RT_REG_SZ, nullptr, own, &cb);
+    CHECK_STR(own, join(getenv("USERPROFILE"), "Desktop").c_str());
+
+    {
+        CHECK_CASE("a folder of the profile's");
+        HandInstall refused = make_install("profile-refused");
+        const std::string lnk = join(old, "Tarvello.lnk");
+        std::vector<LogRecord> records = refused.records;
+        records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, old});
+        records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, lnk});
+        write_file(refused.log, encode(records));
+        run_uninstaller(g_exe, refused.exe, {}, {message_box(g_exe, IDS_LOG_DAMAGED)});
+        CHECK(is_dir(old));
+        CHECK(all_there(refused));
+        CHECK(exists(refused.log));
+    }
+    {
+        CHECK_CASE("the profile's desktop");
+        HandInstall h = make_install("profile-desktop");
+        const std::string icon = join(desktop, "Tarvello.lnk");
+        shelllink::write(icon, join(h.D, "Tarvmain.exe"));
+        std::vector<LogRecord> records = h.records;
+        records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, icon});
+        write_file(h.log, encode(records));
+        run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+        CHECK(!exists(icon));
+        CHECK(!exists(h.D));
+        CHECK(!exists(h.P));
+        CHECK(is_dir(desktop));
+        check_finishing_copy(g_tmp);
+    }
+
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.c_str());
+    for (const std::string& folder : {old, documents, desktop, profile})
+        RemoveDirectoryA(folder.c_str());
 }
 
 static void test_declined()
@@ -214,7 +333,7 @@ static void test_removed()
     write_file(join(h.D, "Tarvmain.gi_"), "compressed");
     write_file(join(h.D, "Readme.tx_"), "compressed");
     std::vector<LogRecord> records = h.records;
-    const std::string gone = join(h.base, "Gone");
+    const std::string gone = join(g_programs, "Gone");
     records.push_back({LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.hlp")});
     records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, gone});
     records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(gone, "Tarvello Help.lnk")});
@@ -229,30 +348,6 @@ static void test_removed()
     CHECK_EQ(list_dir(h.base), std::vector<std::string>{"other.txt"});
     check_finishing_copy(g_tmp);
     delete_key_tree(sibling);
-}
-
-// The installation records folders as they were typed: through "..", each level it made on
-// the way is recorded, and every path goes through it. Such a log is sound and goes whole.
-static void test_typed_dots()
-{
-    std::string base = fresh_dir(S.c_str(), "dots");
-    std::string up = join(base, "Up"), xdots = join(base, "Xdots");
-    std::string D = join(up, "..\\Tarvello"), P = join(xdots, "..\\Menu");
-    for (const std::string& dir : {up, join(base, "Tarvello"), xdots, join(base, "Menu")})
-        make_dir(dir);
-    std::string exe = join(D, "UnInst.exe");
-    CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
-    write_file(join(D, "Readme.txt"), "readme");
-    shelllink::write(join(P, "Tarvello Readme.lnk"), join(D, "Readme.txt"));
-    std::vector<LogRecord> records = {
-        {LOG_DIRECTORY, LOG_ROOT_NONE, up}, {LOG_DIRECTORY, LOG_ROOT_NONE, D}, {LOG_FILE, LOG_ROOT_NONE, exe}, {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},
-        {LOG_DIRECTORY, LOG_ROOT_NONE, xdots}, {LOG_DIRECTORY, LOG_ROOT_NONE, P}, {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Readme.lnk")},
-    };
-    write_file(join(D, PRODUCT_LOG_FILE), encode(records));
-
-    run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
-    CHECK(list_dir(base).empty());
-    check_finishing_copy(g_tmp);
 }
 
 // A file saved under a shortcut's name that is not a link to one of the product's files is
@@ -299,7 +394,7 @@ static void test_long_leftover_list()
     for (int i = 0; i < 40; ++i) {
         // Each program folder holds a file of the user's, so each stays: 40 lines of about
         // 150 bytes. Its shortcut is gone already.
-        dirs.push_back(join(base, std::to_string(i) + std::string(140, 'd')));
+        dirs.push_back(join(g_programs, std::to_string(i) + std::string(140, 'd')));
         make_dir(dirs.back());
         write_file(join(dirs.back(), "mine.txt"), "mine");
         records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, dirs.back()});
@@ -392,6 +487,9 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
+    shellfolders::Saved savedPrograms("Programs");
+    g_programs = fresh_dir(S.c_str(), "Programs");
+    shellfolders::set_folder("Programs", g_programs.c_str());
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 
@@ -399,7 +497,8 @@ int main(int argc, char** argv)
     test_hostile_logs();
     test_declined();
     test_removed();
-    test_typed_dots();
+    test_hostile_routes();
+    test_second_profile();
     test_foreign_shortcuts();
     test_long_leftover_list();
     test_empty_log();

@@ -14,6 +14,7 @@ using namespace uninst;
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe, for its texts
 static std::string g_tmp;
+static std::string g_programs;  // the user's Programs folder for this run
 
 struct Installed
 {
@@ -48,11 +49,11 @@ static Installed install(const std::string& D, const std::string& P, const std::
     return inst;
 }
 
-// The same into new folders below `name`.
+// The same into new folders below `name`, and a program folder of that name.
 static Installed install_below(const std::string& name, const std::string& K)
 {
     std::string base = fresh_dir(S.c_str(), name);
-    return install(join(base, "Tarvello"), join(base, "Menu"), K);
+    return install(join(base, "Tarvello"), join(g_programs, name), K);
 }
 
 // Installed twice into the same places: the second run makes neither folder, and its log
@@ -119,7 +120,7 @@ static void test_long_install_folders(const std::string& K)
         std::string name = std::to_string(n) + " characters";
         CHECK_CASE(name.c_str());
         std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
-        test_nothing_remains(K, install(path_of_length(base, n), join(base, "Menu"), K));
+        test_nothing_remains(K, install(path_of_length(base, n), join(g_programs, "Len" + std::to_string(n)), K));
     }
 }
 
@@ -133,7 +134,7 @@ static void test_double_byte_program_folder(const std::string& K)
     // Below an upper level long enough, as the Start menu's folder is, for the longest shortcut
     // path to take about 280 bytes wherever the scratch folder is.
     std::string base = fresh_dir(S.c_str(), "DoubleByte");
-    std::string P = join(base, std::string(std::max<int>(1, 280 - (int)(base.size() + 2 + 180 + 23)), 'p'));
+    std::string P = join(g_programs, std::string(std::max<int>(1, 280 - (int)(g_programs.size() + 2 + 180 + 23)), 'p'));
     P += "\\";
     for (int i = 0; i < 45; ++i)
         P += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
@@ -158,8 +159,12 @@ int main(int argc, char** argv)
     g_tmp = use_private_temp(S);
 
     shellfolders::Saved savedDesktop;
+    shellfolders::Saved savedPrograms("Programs");
     const std::string K = fresh_dir(S.c_str(), "Desktop");
     shellfolders::set_desktop(K.c_str());
+    // The uninstaller takes shortcuts and program folders only where the setup program puts them.
+    g_programs = fresh_dir(S.c_str(), "Programs");
+    shellfolders::set_folder("Programs", g_programs.c_str());
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 

@@ -1,0 +1,247 @@
+#include "ShellFolders.h"
+#include <sddl.h>
+
+static const char s_szShellFoldersKey[] = SHELL_FOLDERS_KEY;
+static const char s_szProgramsValue[] = SHELL_PROGRAMS_VALUE;
+static const char s_szDesktopValue[] = SHELL_DESKTOP_VALUE;
+static const char s_szCommonProgramsValue[] = "Common Programs";
+static const char s_szCommonDesktopValue[] = "Common Desktop";
+static const char s_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
+static const char s_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
+
+static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+static const char s_szProfilePathValue[] = "ProfileImagePath";
+
+// A profile list entry is named by its user's SID, in its string form.
+static const int SID_TEXT_CAPACITY = 256;
+
+CShellFolders::CShellFolders() : m_pFolders(nullptr), m_nCount(0), m_nCapacity(0)
+{
+    m_szProductFolder[0] = 0;
+}
+
+CShellFolders::~CShellFolders()
+{
+    if (m_pFolders)
+        HeapFree(GetProcessHeap(), 0, m_pFolders);
+}
+
+BOOL CShellFolders::Read(const char* pszProductFolder)
+{
+    m_nCount = 0;
+    lstrcpynA(m_szProductFolder, pszProductFolder, PATH_CAPACITY);
+    if (!ReadKey(HKEY_CURRENT_USER, s_szProgramsValue, s_szDesktopValue) ||
+        !AddDefault(ROLE_PROGRAMS, s_szDefaultProgramsDir) || !AddDefault(ROLE_DESKTOP, s_szDefaultDesktopDir))
+        return FALSE;
+    int nUserFolders = m_nCount;
+    return ReadKey(HKEY_LOCAL_MACHINE, s_szCommonProgramsValue, s_szCommonDesktopValue) &&
+           ReadOtherProfiles(nUserFolders);
+}
+
+BOOL CShellFolders::IsShortcutFolder(const char* pszFolder) const
+{
+    if (IsInPrograms(pszFolder))
+        return TRUE;
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pFolders[i].role == ROLE_DESKTOP && PathEqual(m_pFolders[i].szPath, pszFolder))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CShellFolders::IsInPrograms(const char* pszPath) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pFolders[i].role == ROLE_PROGRAMS && PathIsSameOrAncestor(m_pFolders[i].szPath, pszPath))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CShellFolders::IsShellFolderOrAbove(const char* pszDir) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (PathIsSameOrAncestor(pszDir, m_pFolders[i].szPath))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// Every value of the key, each a folder; the two named ones are its Programs and Desktop.
+BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue)
+{
+    HKEY hKey;
+    if (RegOpenKeyExA(hRoot, s_szShellFoldersKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return TRUE;
+    BOOL bAdded = TRUE;
+    for (DWORD dwIndex = 0; bAdded; ++dwIndex) {
+        Role role;
+        char szPath[PATH_CAPACITY];
+        LONG lResult = ReadValue(hKey, dwIndex, &role, szPath, pszProgramsValue, pszDesktopValue);
+        if (lResult == ERROR_NO_MORE_ITEMS)
+            break;
+        if (lResult == ERROR_SUCCESS)
+            bAdded = Add(role, szPath);
+    }
+    RegCloseKey(hKey);
+    return bAdded;
+}
+
+// ERROR_SUCCESS for a value that holds text; anything else but ERROR_NO_MORE_ITEMS for one to
+// pass over (too long, or no text).
+LONG CShellFolders::ReadValue(HKEY hKey, DWORD dwIndex, Role* pRole, char* pszPath, const char* pszProgramsValue,
+                              const char* pszDesktopValue)
+{
+    char szName[MAX_PATH];
+    DWORD cchName = sizeof szName;
+    DWORD dwType;
+    DWORD cbData = PATH_CAPACITY - 1;
+    LONG lResult = RegEnumValueA(hKey, dwIndex, szName, &cchName, nullptr, &dwType, (BYTE*)pszPath, &cbData);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    if (dwType != REG_SZ && dwType != REG_EXPAND_SZ)
+        return ERROR_INVALID_DATA;
+    pszPath[cbData] = 0;
+    *pRole = PathEqual(szName, pszProgramsValue) ? ROLE_PROGRAMS
+             : PathEqual(szName, pszDesktopValue) ? ROLE_DESKTOP
+                                                   : ROLE_OTHER;
+    return ERROR_SUCCESS;
+}
+
+// As the setup program reads its folder: without a value, its default.
+BOOL CShellFolders::AddDefault(Role role, const char* pszPath)
+{
+    return Has(role) || Add(role, pszPath);
+}
+
+// The SID of the user that this process runs as, in its string form.
+static BOOL ShellReadCurrentUserSid(char* pszSid)
+{
+    HANDLE hToken;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken))
+        return FALSE;
+    union {
+        TOKEN_USER user;
+        BYTE ab[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } token;
+    DWORD cb = 0;
+    BOOL bRead = GetTokenInformation(hToken, TokenUser, &token, sizeof token, &cb);
+    CloseHandle(hToken);
+    char* pszText = nullptr;
+    if (!bRead || !ConvertSidToStringSidA(token.user.User.Sid, &pszText))
+        return FALSE;
+    lstrcpynA(pszSid, pszText, SID_TEXT_CAPACITY);
+    LocalFree(pszText);
+    return TRUE;
+}
+
+// The profile folder that the profile list entry pszSid names, expanded.
+static BOOL ShellReadProfilePath(const char* pszSid, char* pszPath)
+{
+    char szKey[sizeof s_szProfileListKey + SID_TEXT_CAPACITY];
+    wsprintfA(szKey, "%s\\%s", s_szProfileListKey, pszSid);
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, szKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    char szValue[PATH_CAPACITY];
+    DWORD dwType;
+    DWORD cbValue = sizeof szValue - 1;
+    LONG lResult = RegQueryValueExA(hKey, s_szProfilePathValue, nullptr, &dwType, (BYTE*)szValue, &cbValue);
+    RegCloseKey(hKey);
+    if (lResult != ERROR_SUCCESS || (dwType != REG_SZ && dwType != REG_EXPAND_SZ))
+        return FALSE;
+    szValue[cbValue] = 0;
+    DWORD cch = ExpandEnvironmentStringsA(szValue, pszPath, PATH_CAPACITY);
+    return cch != 0 && cch <= (DWORD)PATH_CAPACITY;
+}
+
+// The profile folder of the list entry pszSid, canonical; FALSE for none, or one on another server.
+BOOL CShellFolders::ReadProfile(const char* pszSid, char* pszProfile) const
+{
+    char szRaw[PATH_CAPACITY];
+    return ShellReadProfilePath(pszSid, szRaw) && PathIsAbsolute(szRaw) && PathIsOnShareOf(szRaw, m_szProductFolder) &&
+           PathCanonicalize(pszProfile, szRaw);
+}
+
+// For each profile of the list but the current user's, the places that the first nUserFolders
+// folders (the current user's) take relative to the current user's profile folder.
+BOOL CShellFolders::ReadOtherProfiles(int nUserFolders)
+{
+    char szSid[SID_TEXT_CAPACITY];
+    char szProfile[PATH_CAPACITY];
+    char szCurrentProfile[PATH_CAPACITY];
+    if (!ShellReadCurrentUserSid(szSid) || !ReadProfile(szSid, szCurrentProfile))
+        return TRUE;
+    HKEY hList;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, s_szProfileListKey, 0, KEY_READ, &hList) != ERROR_SUCCESS)
+        return TRUE;
+    BOOL bAdded = TRUE;
+    for (DWORD dwIndex = 0; bAdded; ++dwIndex) {
+        DWORD cchSid = SID_TEXT_CAPACITY;
+        LONG lResult = RegEnumKeyExA(hList, dwIndex, szSid, &cchSid, nullptr, nullptr, nullptr, nullptr);
+        if (lResult == ERROR_NO_MORE_ITEMS)
+            break;
+        if (lResult == ERROR_SUCCESS && ReadProfile(szSid, szProfile) && !PathEqual(szProfile, szCurrentProfile))
+            bAdded = AddInProfile(szProfile, szCurrentProfile, nUserFolders);
+    }
+    RegCloseKey(hList);
+    return bAdded;
+}
+
+BOOL CShellFolders::AddInProfile(const char* pszProfile, const char* pszCurrentProfile, int nUserFolders)
+{
+    int cchCurrentProfile = lstrlenA(pszCurrentProfile);
+    for (int i = 0; i < nUserFolders; ++i) {
+        // Copied first: adding may move the folders.
+        Role role = m_pFolders[i].role;
+        char szRelative[PATH_CAPACITY];
+        lstrcpyA(szRelative, m_pFolders[i].szPath);
+        if (!PathIsSameOrAncestor(pszCurrentProfile, szRelative) || PathEqual(pszCurrentProfile, szRelative))
+            continue;
+        char szPath[PATH_CAPACITY];
+        if (lstrlenA(pszProfile) + lstrlenA(szRelative + cchCurrentProfile) >= PATH_CAPACITY)
+            continue;
+        lstrcpyA(szPath, pszProfile);
+        lstrcatA(szPath, szRelative + cchCurrentProfile);
+        if (!Add(role, szPath))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// Canonical, or left out: a path that has no canonical form, or that lies on another server.
+BOOL CShellFolders::Add(Role role, const char* pszPath)
+{
+    char szCanonical[PATH_CAPACITY];
+    if (!PathIsAbsolute(pszPath) || !PathIsOnShareOf(pszPath, m_szProductFolder) ||
+        !PathCanonicalize(szCanonical, pszPath))
+        return TRUE;
+    if (m_nCount == m_nCapacity && !Grow())
+        return FALSE;
+    m_pFolders[m_nCount].role = role;
+    lstrcpyA(m_pFolders[m_nCount].szPath, szCanonical);
+    ++m_nCount;
+    return TRUE;
+}
+
+BOOL CShellFolders::Has(Role role) const
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pFolders[i].role == role)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CShellFolders::Grow()
+{
+    int nCapacity = m_nCapacity ? 2 * m_nCapacity : 32;
+    SIZE_T cb = nCapacity * sizeof(Folder);
+    Folder* pFolders = (Folder*)(m_pFolders ? HeapReAlloc(GetProcessHeap(), 0, m_pFolders, cb)
+                                            : HeapAlloc(GetProcessHeap(), 0, cb));
+    if (!pFolders)
+        return FALSE;
+    m_pFolders = pFolders;
+    m_nCapacity = nCapacity;
+    return TRUE;
+}

@@ -1,0 +1,67 @@
+// CShellFolders: the shell's folders as the uninstaller needs them, canonical. The setup program
+// puts shortcuts only into the user's Programs folder (or a folder below it) and onto the
+// user's Desktop, which it reads from the user's Shell Folders key; the common Programs and
+// Desktop folders count as well. Another administrator may run the uninstaller, so the same
+// places in every local profile count too: where the current user's folders lie relative to
+// the current user's own profile folder. Every other value of either Shell Folders key, and the
+// folders that places in a profile give, are kept as well, as folders that no log may remove.
+#pragma once
+#include <windows.h>
+#include "Paths.h"
+
+// Where the setup program reads the user's Programs and Desktop folders, and the folders it
+// takes without a value: both programs take them from here.
+#define SHELL_FOLDERS_KEY "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+#define SHELL_PROGRAMS_VALUE "Programs"
+#define SHELL_DESKTOP_VALUE "Desktop"
+#define SHELL_DEFAULT_PROGRAMS_DIR "C:\\WINDOWS\\Start Menu\\Programs"
+#define SHELL_DEFAULT_DESKTOP_DIR "C:\\WINDOWS\\Desktop"
+
+class CShellFolders
+{
+public:
+    CShellFolders();
+    ~CShellFolders();
+
+    // Reads the folders. A folder on a server other than pszProductFolder's share is left out
+    // unread, since looking it up would reach that server. FALSE when memory runs out.
+    BOOL Read(const char* pszProductFolder);
+
+    // The canonical pszFolder is a Programs or a Desktop folder, or lies below a Programs
+    // folder: a folder that the setup program may save shortcuts in.
+    BOOL IsShortcutFolder(const char* pszFolder) const;
+    // The canonical pszPath is a Programs folder or lies below one. (A Programs folder is
+    // itself one of the shell's folders, which IsShellFolderOrAbove finds.)
+    BOOL IsInPrograms(const char* pszPath) const;
+    // The canonical pszDir is one of the shell's folders or holds one.
+    BOOL IsShellFolderOrAbove(const char* pszDir) const;
+
+private:
+    enum Role
+    {
+        ROLE_PROGRAMS,
+        ROLE_DESKTOP,
+        ROLE_OTHER,
+    };
+    struct Folder
+    {
+        Role role;
+        char szPath[PATH_CAPACITY];
+    };
+
+    BOOL ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue);
+    LONG ReadValue(HKEY hKey, DWORD dwIndex, Role* pRole, char* pszPath, const char* pszProgramsValue,
+                    const char* pszDesktopValue);
+    BOOL AddDefault(Role role, const char* pszPath);
+    BOOL ReadProfile(const char* pszSid, char* pszProfile) const;
+    BOOL ReadOtherProfiles(int nUserFolders);
+    BOOL AddInProfile(const char* pszProfile, const char* pszCurrentProfile, int nUserFolders);
+    BOOL Add(Role role, const char* pszPath);
+    BOOL Has(Role role) const;
+    BOOL Grow();
+
+    Folder* m_pFolders;
+    int m_nCount;
+    int m_nCapacity;
+    char m_szProductFolder[PATH_CAPACITY];
+};
