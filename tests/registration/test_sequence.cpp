@@ -270,6 +270,40 @@ static void test_runs_that_stop()
     }
 }
 
+// A user's Programs folder that is not on disk is made by the run, as the shell makes it, but
+// never logged, since no log may name one of the shell's folders or a folder above one: the
+// uninstaller accepts the log, removes everything the run made and leaves the Programs folder.
+static void test_missing_programs_folder()
+{
+    const std::string K = fresh_dir(S.c_str(), "NoMenuDesk");
+    shellfolders::set_desktop(K.c_str());
+    struct Row
+    {
+        const char* name;
+        const char* base;       // below the scratch folder: base\Start Menu\Programs
+        bool bStartMenuExists;  // base\Start Menu is on disk
+    } rows[] = {
+        {"the Programs folder alone is missing", "NoMenu1", true},
+        {"no level of the Programs folder exists", "NoMenu2", false},
+    };
+    for (const Row& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string startMenu = join(join(S, row.base), "Start Menu"), programs = join(startMenu, "Programs");
+        if (row.bStartMenuExists)
+            CHECK_EQ(SHCreateDirectoryExA(nullptr, startMenu.c_str(), nullptr), ERROR_SUCCESS);
+        CHECK(!exists(programs));
+        shellfolders::set_folder("Programs", programs.c_str());
+        const std::string D = join(join(S, "Apps"), row.base), P = join(programs, "Tarvello");
+        const std::vector<LogRecord> all = full_log(D, P, K);
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, all);
+        check_uninstalled(D, all);
+        CHECK(is_dir(programs));
+    }
+    shellfolders::set_folder("Programs", g_programs.c_str());
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -288,6 +322,7 @@ int main(int argc, char** argv)
     test_complete_runs();
     test_runs_over_an_earlier_installation();
     test_runs_that_stop();
+    test_missing_programs_folder();
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);
     return check_summary();
