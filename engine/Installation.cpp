@@ -19,9 +19,18 @@ static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath,
 static BOOL InstPayloadFiles(CSetupApp& app) { return app.InstallPayloadFiles(); }
 static BOOL InstRegistration(CSetupApp& app) { return app.RegisterProduct(); }
 
+// No log may name one of the shell's folders, nor a folder above one. A missing Programs folder
+// (read as the program-folder page reads it) is therefore made first and left unlogged, as the
+// shell makes its own folders on demand; the program folder's chain then logs only the levels
+// strictly below it.
 static BOOL InstProgramFolder(CSetupApp& app)
 {
-    return app.IsDirectory(g_strProgramFolder) || InstCreateDirectory(app, g_strProgramFolder);
+    if (app.IsDirectory(g_strProgramFolder))
+        return TRUE;
+    CString strProgramsDir;
+    if (DirGetCanonicalPath(ProductReadProgramsDir(), strProgramsDir))
+        app.CreateDirectoryChain(strProgramsDir, FALSE);
+    return InstCreateDirectory(app, g_strProgramFolder);
 }
 
 static BOOL InstStartMenuShortcuts(CSetupApp& app) { return app.CreateStartMenuShortcuts(); }

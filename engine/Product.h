@@ -41,6 +41,11 @@ struct PayloadEntry
 const int PAYLOAD_COUNT = PRODUCT_FILE_ROWS;
 extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main program
 
+// The user's Start-menu Programs folder as its Shell Folders value names it, or the default
+// when the value cannot be read. An unopened key gets the default too: an empty folder would
+// put the program folder at the root of whatever the current drive is.
+CString ProductReadProgramsDir();
+
 // The name of a file's compressed copy (common/CompressedName.h), written beside it before it
 // is expanded.
 CString CompressedName(const char* pszFileName);

@@ -6,7 +6,6 @@
 #include "Directories.h"
 #include "Paths.h"
 #include "Product.h"
-#include "RegistryValue.h"
 #include "MessageBox.h"
 #include "resource.h"
 
@@ -18,16 +17,6 @@ IMPLEMENT_DYNCREATE(CProgramFolderDlg)
 BEGIN_MESSAGE_MAP(CProgramFolderDlg, CPropertyPage)
     ON_LBN_SELCHANGE(IDC_FOLDER_LIST, OnSelChangeFolderList)
 END_MESSAGE_MAP()
-
-// The user's Start-menu Programs folder, or the default when it cannot be read. An unopened
-// key gets the default too: an empty folder would put the program folder at the root of
-// whatever the current drive is.
-static CString FolderReadProgramsDir()
-{
-    CString strProgramsDir = g_szDefaultProgramsDir;
-    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szProgramsValue, strProgramsDir);
-    return strProgramsDir;
-}
 
 // Only plain folders are offered, by the rule the page's check applies; a leading dot leaves
 // one out as well.
@@ -84,7 +73,7 @@ void CProgramFolderDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CProgramFolderDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_strProgramsDir = FolderReadProgramsDir();
+    m_strProgramsDir = ProductReadProgramsDir();
     FolderListExisting(m_strProgramsDir, m_listFolders);
     return TRUE;
 }

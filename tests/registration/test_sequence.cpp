@@ -15,6 +15,7 @@ using namespace uninst;
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // the uninstaller's TMP and TEMP
+static std::string g_programs;  // the user's Programs folder, where every program folder lies
 
 static std::string reg_string(const char* key, const char* name)
 {
@@ -84,7 +85,7 @@ static void check_final_message_at(check::Site at, const Outcome& o, UINT id, UI
 static void test_complete_runs()
 {
     const std::string D = join(fresh_dir(S.c_str(), "Apps"), "Tarvello");
-    const std::string P = join(fresh_dir(S.c_str(), "Menu"), "Tarvello");
+    const std::string P = join(fresh_dir(g_programs.c_str(), "Menu"), "Tarvello");
     const std::string K = fresh_dir(S.c_str(), "Desk");
     shellfolders::set_desktop(K.c_str());
     const std::vector<LogRecord> all = full_log(D, P, K);
@@ -111,7 +112,7 @@ static void test_complete_runs()
     }
     {
         CHECK_CASE("desktop shortcut not chosen");
-        const std::string D2 = join(S, "Apps\\Second"), P2 = join(S, "Menu\\Second");
+        const std::string D2 = join(S, "Apps\\Second"), P2 = join(g_programs, "Menu\\Second");
         const std::string K2 = fresh_dir(S.c_str(), "Desk2");
         shellfolders::set_desktop(K2.c_str());
         Outcome o = install(D2, P2, FALSE);
@@ -189,8 +190,9 @@ static void test_runs_over_an_earlier_installation()
     for (const Row& row : rows) {
         CHECK_CASE(row.name);
         const std::string dir = fresh_dir(base.c_str(), std::to_string(++nRow));
-        const std::string D = join(dir, "Tarvello"), P = join(dir, "Menu");
-        const std::string P2 = row.otherFolder ? join(dir, row.otherFolder) : P;
+        const std::string menu = fresh_dir(g_programs.c_str(), "Again" + std::to_string(nRow));
+        const std::string D = join(dir, "Tarvello"), P = join(menu, "Menu");
+        const std::string P2 = row.otherFolder ? join(menu, row.otherFolder) : P;
         const std::vector<LogRecord> first = full_log(D, P, K);
         check_log(install(D, P, TRUE), first);
         spoil_log(D, row.earlier);
@@ -228,7 +230,7 @@ static void test_runs_that_stop()
 
     {
         CHECK_CASE("registration fails");
-        std::string D = join(S, "Apps\\NoRegistry"), P = join(S, "Menu\\NoRegistry");
+        std::string D = join(S, "Apps\\NoRegistry"), P = join(g_programs, "Menu\\NoRegistry");
         g_pfnRegCreateKeyExA = fail_create_key;
         Outcome o = install(D, P, TRUE);
         g_pfnRegCreateKeyExA = RegCreateKeyExA;
@@ -241,13 +243,13 @@ static void test_runs_that_stop()
     // no shortcut is attempted.
     {
         CHECK_CASE("program folder whose last level cannot be made");
-        std::string D = join(S, "Apps\\NoFolder"), P = join(S, "Menu\\New\\bad<name");
+        std::string D = join(S, "Apps\\NoFolder"), P = join(g_programs, "Menu\\New\\bad<name");
         Outcome o = install(D, P, TRUE);
         check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
         std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
-        expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(S, "Menu\\New")});
+        expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(g_programs, "Menu\\New")});
         check_log(o, expected);
-        CHECK(list_dir(join(S, "Menu\\New")).empty());
+        CHECK(list_dir(join(g_programs, "Menu\\New")).empty());
         CHECK(list_dir(K).empty());
         check_uninstalled(D, expected);
     }
@@ -255,7 +257,7 @@ static void test_runs_that_stop()
     // desktop shortcut is not attempted.
     {
         CHECK_CASE("Start-menu step fails");
-        std::string D = join(S, "Apps\\NoShortcuts"), P = join(S, "Menu\\NoShortcuts");
+        std::string D = join(S, "Apps\\NoShortcuts"), P = join(g_programs, "Menu\\NoShortcuts");
         CoInitialize(nullptr);
         Outcome o = install(D, P, TRUE);
         for (int i = 0; i < 1 + 4; ++i)
@@ -268,6 +270,40 @@ static void test_runs_that_stop()
     }
 }
 
+// A user's Programs folder that is not on disk is made by the run, as the shell makes it, but
+// never logged, since no log may name one of the shell's folders or a folder above one: the
+// uninstaller accepts the log, removes everything the run made and leaves the Programs folder.
+static void test_missing_programs_folder()
+{
+    const std::string K = fresh_dir(S.c_str(), "NoMenuDesk");
+    shellfolders::set_desktop(K.c_str());
+    struct Row
+    {
+        const char* name;
+        const char* base;       // below the scratch folder: base\Start Menu\Programs
+        bool bStartMenuExists;  // base\Start Menu is on disk
+    } rows[] = {
+        {"the Programs folder alone is missing", "NoMenu1", true},
+        {"no level of the Programs folder exists", "NoMenu2", false},
+    };
+    for (const Row& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string startMenu = join(join(S, row.base), "Start Menu"), programs = join(startMenu, "Programs");
+        if (row.bStartMenuExists)
+            CHECK_EQ(SHCreateDirectoryExA(nullptr, startMenu.c_str(), nullptr), ERROR_SUCCESS);
+        CHECK(!exists(programs));
+        shellfolders::set_folder("Programs", programs.c_str());
+        const std::string D = join(join(S, "Apps"), row.base), P = join(programs, "Tarvello");
+        const std::vector<LogRecord> all = full_log(D, P, K);
+        Outcome o = install(D, P, TRUE);
+        check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
+        check_log(o, all);
+        check_uninstalled(D, all);
+        CHECK(is_dir(programs));
+    }
+    shellfolders::set_folder("Programs", g_programs.c_str());
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -278,10 +314,15 @@ int main(int argc, char** argv)
     g_exe = argv[1];
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
-    shellfolders::Saved saved;
+    shellfolders::Saved savedDesktop;
+    shellfolders::Saved savedPrograms("Programs");
+    // The uninstaller takes shortcuts and program folders only where the setup program puts them.
+    g_programs = fresh_dir(S.c_str(), "Programs");
+    shellfolders::set_folder("Programs", g_programs.c_str());
     test_complete_runs();
     test_runs_over_an_earlier_installation();
     test_runs_that_stop();
+    test_missing_programs_folder();
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_KEY);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, APP_PATHS_ENTRY_KEY);
     return check_summary();

@@ -15,6 +15,7 @@ using namespace uninst;
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // TMP and TEMP of this process, its children and the uninstaller
+static std::string g_programs;  // the user's Programs folder, where every program folder lies
 
 // The exit code of a child that ended itself at its checkpoint.
 static const UINT STOPPED = 3;
@@ -72,8 +73,10 @@ static void check_listed(const std::string& D, const std::vector<LogRecord>& pos
 }
 
 // The uninstaller in D, or, when the run was stopped before it was installed, the built one put
-// there (it removes the program beside its log too): it accepts the log and nothing remains.
-static void check_removed(const std::string& base, const std::string& D, const std::vector<LogRecord>& possible)
+// there (it removes the program beside its log too): it accepts the log and nothing remains in
+// either run's folder, the installation's (base) or the program folders' (menu).
+static void check_removed(const std::string& base, const std::string& menu, const std::string& D,
+                          const std::vector<LogRecord>& possible)
 {
     const std::string uninstaller = join(D, "UnInst.exe");
     if (!exists(uninstaller))
@@ -84,6 +87,7 @@ static void check_removed(const std::string& base, const std::string& D, const s
         CHECK(!item_exists(r));
     }
     CHECK(list_dir(base).empty());
+    CHECK(list_dir(menu).empty());
     check_finishing_copy(g_tmp);
 }
 
@@ -120,8 +124,9 @@ static void test_stopped_everywhere(const std::string& K)
         for (int n = 1; !bEnded && n < 100; ++n) {
             std::string name = std::string(row.name) + ", stopped at checkpoint " + std::to_string(n);
             CHECK_CASE(name.c_str());
-            const std::string base = fresh_dir(S.c_str(), "Run" + std::to_string(++nBase));
-            const std::string D = join(base, "Tarvello"), P = join(base, "Menu"), P2 = join(base, row.pszFolder);
+            const std::string run = "Run" + std::to_string(++nBase);
+            const std::string base = fresh_dir(S.c_str(), run), menu = fresh_dir(g_programs.c_str(), run);
+            const std::string D = join(base, "Tarvello"), P = join(menu, "Menu"), P2 = join(menu, row.pszFolder);
             std::vector<LogRecord> possible = full_log(D, P2, K);
             if (row.bEarlier) {
                 run_installation({D, P, TRUE, TRUE});
@@ -134,7 +139,7 @@ static void test_stopped_everywhere(const std::string& K)
                 CHECK_EQ(code, (long)STOPPED);
             CHECK(list_dir(g_tmp).empty());
             check_listed(D, possible);
-            check_removed(base, D, possible);
+            check_removed(base, menu, D, possible);
         }
         CHECK(bEnded);
     }
@@ -154,8 +159,12 @@ int main(int argc, char** argv)
     g_tmp = use_private_temp(S);
 
     shellfolders::Saved savedDesktop;
+    shellfolders::Saved savedPrograms("Programs");
     const std::string K = fresh_dir(S.c_str(), "Desktop");
     shellfolders::set_desktop(K.c_str());
+    // The uninstaller takes shortcuts and program folders only where the setup program puts them.
+    g_programs = fresh_dir(S.c_str(), "Programs");
+    shellfolders::set_folder("Programs", g_programs.c_str());
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
     test_stopped_everywhere(K);
