@@ -304,16 +304,24 @@ inline int default_answer(const Box& box)
 // after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
 // With `inheritHandles` it gets the caller's inheritable handles. A run is several waits in a
 // row (each box, then the ends), so its deadline is twice a single wait's.
+// `exe` is in UTF-8 when `utf8` is set, so that it may name a folder that the ANSI code page
+// cannot.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS)
+               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS, bool utf8 = false)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
     std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    STARTUPINFOA si = {};
+    auto widen = [utf8](const std::string& s) {
+        std::wstring w(s.size() + 1, L'\0');
+        w.resize(MultiByteToWideChar(utf8 ? CP_UTF8 : CP_ACP, 0, s.c_str(), -1, &w[0], (int)w.size()) - 1);
+        return w;
+    };
+    std::wstring wexe = widen(exe), wcmd = widen(cmd), wfolder = widen(folder);
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
-    if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, inheritHandles, 0, nullptr, folder.c_str(), &si, &pi))
+    if (!CreateProcessW(wexe.c_str(), &wcmd[0], nullptr, nullptr, inheritHandles, 0, nullptr, wfolder.c_str(), &si, &pi))
         return result;
     result.started = true;
     CloseHandle(pi.hThread);

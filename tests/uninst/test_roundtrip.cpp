@@ -137,10 +137,14 @@ static void test_double_byte_program_folder(const std::string& K)
     // path to take about 280 bytes wherever the scratch folder is.
     std::string base = fresh_dir(S.c_str(), "DoubleByte");
     std::string P = join(base, std::string(std::max<int>(1, 280 - (int)(base.size() + 2 + 180 + 23)), 'p'));
-    P += "\\";
-    for (int i = 0; i < 45; ++i)
-        P += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
-    Installed inst = install(join(base, "Tarvello"), P, K, 2);
+    // Two levels of 45 characters: one of 90 would take 270 bytes in the UTF-8 name that Wine
+    // gives the Unix file system, whose limit of 255 a name then loses its end to, silently.
+    for (int level = 0; level < 2; ++level) {
+        P += "\\";
+        for (int i = 0; i < 45; i += 2)
+            P += i + 1 < 45 ? "\x82\xA0\x95\x5C" : "\x82\xA0";  // a kana, and a kanji ending in 0x5C
+    }
+    Installed inst = install(join(base, "Tarvello"), P, K, 3);
     const std::string longest = join(inst.P, "Tarvello Uninstall.lnk");
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);

@@ -50,6 +50,39 @@ inline bool create_key(const std::string& key)
 
 inline void delete_key_tree(const std::string& key) { RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str()); }
 
+// A string value of an HKLM key; an empty name is the default value.
+inline bool set_string_value(const std::string& key, const std::string& name, const std::string& value)
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &h))
+        return false;
+    LONG r = RegSetValueExA(h, name.empty() ? nullptr : name.c_str(), 0, REG_SZ, (const BYTE*)value.c_str(),
+                            (DWORD)value.size() + 1);
+    RegCloseKey(h);
+    return r == ERROR_SUCCESS;
+}
+
+inline std::string string_value(const std::string& key, const std::string& name)
+{
+    char buf[1024] = "";
+    DWORD cb = sizeof buf;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr,
+                     buf, &cb))
+        return "";
+    return buf;
+}
+
+// The two product keys as an installation into D writes them: the Uninstall entry names its
+// uninstaller, quoted, and the App Paths entry its main program.
+inline void register_product(const std::string& D)
+{
+    create_key(UNINSTALL_KEY);
+    create_key(APP_PATHS_KEY);
+    set_string_value(UNINSTALL_KEY, "DisplayName", "Tarvello");
+    set_string_value(UNINSTALL_KEY, "UninstallString", "\"" + D + "\\UnInst.exe\"");
+    set_string_value(APP_PATHS_KEY, "", D + "\\Tarvmain.exe");
+}
+
 // The folder below the scratch folder that the uninstaller's processes take as TMP and TEMP,
 // so that its finishing copy lands where the test can look.
 inline std::string use_private_temp(const std::string& scratch)
@@ -178,9 +211,10 @@ inline ExpectedBox leftovers_box(const std::string& exe, const std::vector<std::
 // its boxes with `answers`, and checks that it ended after exactly the `expected` boxes.
 inline boxdriver::Run run_uninstaller_at(check::Site at, const std::string& builtExe, const std::string& exe,
                                          const std::vector<int>& answers, const std::vector<ExpectedBox>& expected,
-                                         const std::string& args = "", bool inheritHandles = false)
+                                         const std::string& args = "", bool inheritHandles = false,
+                                         bool utf8 = false)
 {
-    boxdriver::Run run = boxdriver::run(exe, answers, args, inheritHandles);
+    boxdriver::Run run = boxdriver::run(exe, answers, args, inheritHandles, 2 * wait::DEADLINE_MS, utf8);
     CHECK_AT(run.ended, at);
     CHECK_EQ_AT(run.boxes.size(), expected.size(), at);
     for (size_t i = 0; i < run.boxes.size() && i < expected.size(); ++i) {
