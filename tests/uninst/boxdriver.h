@@ -305,9 +305,10 @@ inline int default_answer(const Box& box)
 // With `inheritHandles` it gets the caller's inheritable handles. A run is several waits in a
 // row (each box, then the ends), so its deadline is twice a single wait's.
 // `exe` is in UTF-8 when `utf8` is set, so that it may name a folder that the ANSI code page
-// cannot.
+// cannot. `beforeAnswer`, if given, runs with each box's number while the box waits.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS, bool utf8 = false)
+               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS, bool utf8 = false,
+               const std::function<void(size_t)>& beforeAnswer = nullptr)
 {
     Run result;
     std::string folder = exe.substr(0, exe.rfind('\\'));
@@ -340,6 +341,8 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
                 id = answers.front();
                 answers.erase(answers.begin());
             }
+            if (beforeAnswer)
+                beforeAnswer(result.boxes.size());
             result.boxes.push_back(box);
             answered.insert(found);
             answer(found, id);

@@ -4,7 +4,7 @@
 // folder's security descriptor, and which names the ANSI code page holds exactly.
 #include "check.h"
 #include "testfs.h"
-#include "wait.h"
+#include "unixshell.h"
 #include "CheckedItem.h"
 #include "AnsiText.h"
 #include "FinishingCopy.h"
@@ -14,28 +14,6 @@
 using namespace testfs;
 
 static std::string S;
-
-// A Unix symbolic link at `link` to `target` (Windows paths on Z:), made by the Unix ln that
-// Wine starts for a Windows program.
-static bool make_unix_link(const std::string& target, const std::string& link)
-{
-    auto unix_path = [](std::string p) {
-        p = p.substr(2);
-        for (char& c : p)
-            if (c == '\\')
-                c = '/';
-        return p;
-    };
-    std::string cmd = "ln -s \"" + unix_path(target) + "\" \"" + unix_path(link) + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi;
-    if (!CreateProcessA("Z:\\bin\\ln", &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return wait::until([&] { return exists(link); }, ("the link " + link).c_str());
-}
 
 static std::wstring wide(const std::string& s)
 {
@@ -57,9 +35,9 @@ static void test_open_and_delete()
     write_file(busy, "busy");
     HANDLE hBusy = CreateFileA(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     const std::string L = join(S, "Link");
-    CHECK(make_unix_link(F, L));
+    CHECK(unixshell::make_link(F, L));
     const std::string fileLink = join(S, "FileLink.txt");
-    CHECK(make_unix_link(file, fileLink));
+    CHECK(unixshell::make_link(file, fileLink));
 
     using R = CCheckedItem::OpenResult;
     struct { const char* name; std::string path, finalPath; R result; bool deleted; std::string survivor; } cases[] = {

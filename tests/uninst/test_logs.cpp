@@ -2,6 +2,7 @@
 // anything an installation of the product does not make, are refused with nothing removed; a
 // declined confirmation changes nothing; a confirmed run removes exactly what the log names.
 #include "uninst_common.h"
+#include "unixshell.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -558,6 +559,72 @@ static void test_copy_replaced_before_start()
     SetEnvironmentVariableA("TARV_PLANTED_MARK", nullptr);
 }
 
+// What somebody does to the installation while its confirmation waits, after the check: the
+// items are then removed only where they were checked, and whatever a link leads to stays.
+// A Windows program cannot rename the installation folder at all (it is held); a Unix rename
+// and a symbolic link, which Wine's sharing does not see, stand in for a junction swap.
+static void test_swapped_after_the_check()
+{
+    enum Swap { RENAME_FOLDER, LINK_FOLDER, LINK_README, LINK_PROGRAM_FOLDER };
+    struct { const char* name; Swap swap; UINT outcome; } cases[] = {
+        {"the installation folder renamed by a Windows program", RENAME_FOLDER, IDS_REMOVED},
+        {"the installation folder swapped for a link", LINK_FOLDER, IDS_CANNOT_START},
+        {"the readme swapped for a link", LINK_README, IDS_NOT_ALL_REMOVED},
+        {"the program folder swapped for a link", LINK_PROGRAM_FOLDER, IDS_NOT_ALL_REMOVED},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        HandInstall h = make_install("swapped" + std::to_string(++n));
+        write_file(h.log, encode(h.records));
+        // The other folder holds what the product's items would be, a link to a product file
+        // and a compressed name among them.
+        std::string other = fresh_dir(h.base.c_str(), "Other");
+        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat"})
+            write_file(join(other, name), "somebody's");
+        shelllink::write(join(other, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
+        std::vector<std::string> kept;
+        auto swap = [&](size_t box) {
+            if (box != 0)
+                return;
+            switch (c.swap) {
+            case RENAME_FOLDER:
+                CHECK(!MoveFileA(h.D.c_str(), (h.D + ".moved").c_str()));
+                break;
+            case LINK_FOLDER:
+                CHECK(unixshell::swap_for_link(h.D, h.D + ".real", other));
+                kept = {join(h.D + ".real", "Tarvmain.exe"), join(h.D + ".real", "UnInst.exe"), join(h.D + ".real", "Readme.txt")};
+                break;
+            case LINK_README:
+                CHECK(unixshell::swap_for_link(join(h.D, "Readme.txt"), join(h.base, "Readme.real"), join(other, "Readme.txt")));
+                break;
+            case LINK_PROGRAM_FOLDER:
+                CHECK(unixshell::swap_for_link(h.P, h.P + ".real", other));
+                kept = {join(h.P + ".real", "Tarvello.lnk")};
+                break;
+            }
+        };
+        boxdriver::Run run = boxdriver::run(h.exe, {IDYES}, "", false, 2 * wait::DEADLINE_MS, false, swap);
+        CHECK(run.ended);
+        CHECK_EQ(run.boxes.size(), 2u);
+        if (run.boxes.size() == 2)
+            CHECK_EQ(run.boxes[1].text.compare(0, text_of(g_exe, c.outcome).size(), text_of(g_exe, c.outcome)), 0);
+        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat", "Tarvello.lnk"}) {
+            CHECK_CASE((std::string(c.name) + ": " + name).c_str());
+            CHECK(exists(join(other, name)));
+        }
+        for (const std::string& path : kept) {
+            CHECK_CASE((std::string(c.name) + ": " + path).c_str());
+            CHECK(exists(path));
+        }
+        if (c.outcome == IDS_CANNOT_START)
+            CHECK(list_dir(g_tmp).empty());
+        else
+            check_finishing_copy(g_tmp);
+    }
+    CHECK_CASE("");
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -590,6 +657,7 @@ int main(int argc, char** argv)
     test_best_fit_folder();
     test_renamed_uninstaller();
     test_copy_replaced_before_start();
+    test_swapped_after_the_check();
 
     delete_key_tree(UNINSTALL_KEY);
     delete_key_tree(APP_PATHS_KEY);
