@@ -625,6 +625,25 @@ static void test_swapped_after_the_check()
     CHECK_CASE("");
 }
 
+// Folders go deepest first, whatever order the log holds them in: a reinstall's log may hold
+// an earlier installation's program folder after a folder below it.
+static void test_folders_deepest_first()
+{
+    HandInstall h = make_install("deepest");
+    const std::string inner = join(h.P, "Inner");
+    make_dir(inner);
+    shelllink::write(join(inner, "Tarvello Help.lnk"), join(h.D, "Tarvmain.exe"));
+    std::vector<LogRecord> records(h.records.begin(), h.records.begin() + 6);
+    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, inner});
+    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(inner, "Tarvello Help.lnk")});
+    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(h.P, "Tarvello.lnk")});
+    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, h.P});
+    write_file(h.log, encode(records));
+    run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+    CHECK(list_dir(h.base).empty());
+    check_finishing_copy(g_tmp);
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -658,6 +677,7 @@ int main(int argc, char** argv)
     test_renamed_uninstaller();
     test_copy_replaced_before_start();
     test_swapped_after_the_check();
+    test_folders_deepest_first();
 
     delete_key_tree(UNINSTALL_KEY);
     delete_key_tree(APP_PATHS_KEY);
