@@ -306,12 +306,13 @@ inline int default_answer(const Box& box)
 // row (each box, then the ends), so its deadline is twice a single wait's.
 // `exe` is in UTF-8 when `utf8` is set, so that it may name a folder that the ANSI code page
 // cannot. `beforeAnswer`, if given, runs with each box's number while the box waits.
+// `workingFolder`, if given, is the program's current folder instead of its own.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
                bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS, bool utf8 = false,
-               const std::function<void(size_t)>& beforeAnswer = nullptr)
+               const std::function<void(size_t)>& beforeAnswer = nullptr, const std::string& workingFolder = "")
 {
     Run result;
-    std::string folder = exe.substr(0, exe.rfind('\\'));
+    std::string folder = workingFolder.empty() ? exe.substr(0, exe.rfind('\\')) : workingFolder;
     std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
     auto widen = [utf8](const std::string& s) {
         std::wstring w(s.size() + 1, L'\0');

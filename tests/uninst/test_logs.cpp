@@ -529,7 +529,8 @@ static void test_copy_replaced_before_start()
     const std::string mark = join(S, "planted-ran");
     SetEnvironmentVariableA("TARV_PLANTED_MARK", mark.c_str());
     for (int attempt = 0; attempt < 5; ++attempt) {
-        CHECK_CASE(("attempt " + std::to_string(attempt + 1)).c_str());
+        const std::string label = "attempt " + std::to_string(attempt + 1);
+        CHECK_CASE(label.c_str());
         HandInstall h = make_install("replaced" + std::to_string(attempt));
         write_file(h.log, encode(h.records));
         CopyReplacer replacer;
@@ -604,17 +605,18 @@ static void test_swapped_after_the_check()
                 break;
             }
         };
-        boxdriver::Run run = boxdriver::run(h.exe, {IDYES}, "", false, 2 * wait::DEADLINE_MS, false, swap);
+        // Started from elsewhere, as the list of installed programs starts it: a process's
+        // current folder cannot be renamed anyway.
+        boxdriver::Run run = boxdriver::run(h.exe, {IDYES}, "", false, 2 * wait::DEADLINE_MS, false, swap, h.base);
         CHECK(run.ended);
         CHECK_EQ(run.boxes.size(), 2u);
         if (run.boxes.size() == 2)
             CHECK_EQ(run.boxes[1].text.compare(0, text_of(g_exe, c.outcome).size(), text_of(g_exe, c.outcome)), 0);
-        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat", "Tarvello.lnk"}) {
-            CHECK_CASE((std::string(c.name) + ": " + name).c_str());
-            CHECK(exists(join(other, name)));
-        }
+        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat", "Tarvello.lnk"})
+            kept.push_back(join(other, name));
         for (const std::string& path : kept) {
-            CHECK_CASE((std::string(c.name) + ": " + path).c_str());
+            const std::string label = std::string(c.name) + ": " + path;
+            CHECK_CASE(label.c_str());
             CHECK(exists(path));
         }
         if (c.outcome == IDS_CANNOT_START)
