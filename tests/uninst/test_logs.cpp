@@ -619,6 +619,7 @@ static void test_swapped_after_the_check()
             CHECK_CASE(label.c_str());
             CHECK(exists(path));
         }
+        CHECK_CASE(c.name);
         if (c.outcome == IDS_CANNOT_START)
             CHECK(list_dir(g_tmp).empty());
         else
