@@ -8,6 +8,7 @@
 #include "SetupChoices.h"
 #include "resource.h"
 #include "shellfolders.h"
+#include "unixshell.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -153,6 +154,21 @@ static void test_double_byte_program_folder(const std::string& K)
     test_nothing_remains(K, inst);
 }
 
+// Wine keeps the desktop as a link to the user's home, and a system may redirect it: a
+// shortcut saved through a desktop that is a link goes through it too, although its handle
+// ends at the link's target.
+static void test_linked_desktop(const std::string& K)
+{
+    const std::string target = fresh_dir(S.c_str(), "DesktopTarget");
+    const std::string linked = join(S, "LinkedDesktop");
+    if (!CHECK(unixshell::make_link(target, linked)))
+        return;
+    shellfolders::set_desktop(linked.c_str());
+    test_nothing_remains(linked, install_below("ThroughLinkedDesktop", linked));
+    CHECK(list_dir(target).empty());
+    shellfolders::set_desktop(K.c_str());
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
@@ -177,5 +193,6 @@ int main(int argc, char** argv)
     test_nothing_remains(K, install_below("Complete", K));
     test_long_install_folders(K);
     test_what_must_stay(K);
+    test_linked_desktop(K);
     return check_summary();
 }
