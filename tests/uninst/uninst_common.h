@@ -6,6 +6,7 @@
 #include "boxdriver.h"
 #include "shelllink.h"
 #include <algorithm>
+#include <aclapi.h>
 
 namespace uninst {
 
@@ -158,6 +159,30 @@ inline int pending_deletion(const std::vector<PendingRename>& renames, const std
     return -1;
 }
 
+// The folder's DACL has an entry for Everyone. Wine keeps a DACL only as far as the Unix mode
+// can hold it, and grants Everyone what the mode gives others: a folder made with a DACL for
+// SYSTEM and the administrators alone has none, one made with its parent's has.
+inline bool grants_everyone(const std::string& path)
+{
+    PACL pDacl = nullptr;
+    PSECURITY_DESCRIPTOR pSd = nullptr;
+    if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &pDacl,
+                              nullptr, &pSd) != ERROR_SUCCESS)
+        return true;
+    BYTE everyone[SECURITY_MAX_SID_SIZE];
+    DWORD cb = sizeof everyone;
+    CreateWellKnownSid(WinWorldSid, nullptr, everyone, &cb);
+    bool granted = false;
+    for (DWORD i = 0; pDacl && i < pDacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* pAce = nullptr;
+        if (GetAce(pDacl, i, (void**)&pAce) && pAce->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            EqualSid(&pAce->SidStart, everyone))
+            granted = true;
+    }
+    LocalFree(pSd);
+    return granted;
+}
+
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
 // private temporary folder, and left itself, then that folder, to the next start. Removes
 // both, and their entries, so that the shared prefix does not collect them.
@@ -170,6 +195,7 @@ inline void check_finishing_copy(const std::string& tmp)
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
     CHECK(list_dir(folder) == std::vector<std::string>{"UnInst.exe"});
+    CHECK(!grants_everyone(folder));
 
     std::vector<PendingRename> renames = read_pending_renames();
     int nCopy = pending_deletion(renames, copy);
