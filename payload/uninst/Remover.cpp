@@ -26,6 +26,8 @@ static const struct
 // change or move while it is checked.
 static const DWORD FILE_SHARING = FILE_SHARE_READ;
 static const DWORD FOLDER_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// A shortcut is read from the handle that deletes it, so that what was read is what goes.
+static const DWORD SHORTCUT_ACCESS = DELETE | GENERIC_READ;
 // Every shortcut the setup program saves is far smaller.
 static const DWORD SHORTCUT_CAPACITY = 65536;
 
@@ -78,10 +80,11 @@ void CRemover::ReadShellFolders()
     }
 }
 
-// Below a shell folder that is a link, the handle must end where the link leads, and then
-// down exactly the checked names; anywhere else at the checked path itself.
-CCheckedItem::OpenResult CRemover::OpenChecked(CCheckedItem& item, const char* pszPath, DWORD dwAccess,
-                                               DWORD dwShare) const
+// A shortcut below a shell folder that is a link must end where the link leads, and then down
+// exactly the checked names; anywhere else at the checked path itself. Only shortcuts are
+// taken through such a link: a shortcut goes only while it starts a product file anyway,
+// whereas a folder below a shell folder that somebody made a link would be anybody's.
+CCheckedItem::OpenResult CRemover::OpenShortcut(CCheckedItem& item, const char* pszPath) const
 {
     WCHAR wszPath[MAX_PATH];
     if (!AnsiToWide(pszPath, wszPath, MAX_PATH))
@@ -97,9 +100,9 @@ CCheckedItem::OpenResult CRemover::OpenChecked(CCheckedItem& item, const char* p
             return CCheckedItem::ITEM_ELSEWHERE;
         lstrcpyW(wszFinal, linked.wszFinal);
         lstrcatW(wszFinal, wszBelow);
-        return item.Open(wszPath, wszFinal, dwAccess, dwShare);
+        return item.Open(wszPath, wszFinal, SHORTCUT_ACCESS, FILE_SHARING);
     }
-    return item.Open(wszPath, wszPath, dwAccess, dwShare);
+    return item.Open(wszPath, wszPath, SHORTCUT_ACCESS, FILE_SHARING);
 }
 
 void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, CCheckedItem& productFolder)
@@ -132,7 +135,7 @@ void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, CChecke
 void CRemover::RemoveFile(const char* pszPath)
 {
     CCheckedItem item;
-    CCheckedItem::OpenResult result = OpenChecked(item, pszPath, DELETE, FILE_SHARING);
+    CCheckedItem::OpenResult result = item.Open(pszPath, DELETE, FILE_SHARING);
     if (result == CCheckedItem::ITEM_GONE)
         return;
     if (result != CCheckedItem::ITEM_OPENED || !item.MarkForDeletion())
@@ -177,12 +180,11 @@ static BOOL ReadShortcutTarget(const BYTE* pbLink, DWORD cbLink, char* pszTarget
 }
 
 // A shortcut goes only while it is one of ours: a link to one of the product's files. Anything
-// else saved under its name since is somebody else's, and stays. The link is read from the
-// handle that deletes it, so that what was read is what goes.
+// else saved under its name since is somebody else's, and stays.
 void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
 {
     CCheckedItem item;
-    CCheckedItem::OpenResult result = OpenChecked(item, pszPath, DELETE | GENERIC_READ, FILE_SHARING);
+    CCheckedItem::OpenResult result = OpenShortcut(item, pszPath);
     if (result == CCheckedItem::ITEM_GONE)
         return;
     static BYTE rgbLink[SHORTCUT_CAPACITY];
@@ -290,7 +292,7 @@ void CRemover::RemoveDirectories(const CCheckedLog& log, CCheckedItem& productFo
         if (PathEqual(pszPath, log.GetProductFolder()))
             productFolder.Close();
         CCheckedItem item;
-        CCheckedItem::OpenResult result = OpenChecked(item, pszPath, DELETE, FOLDER_SHARING);
+        CCheckedItem::OpenResult result = item.Open(pszPath, DELETE, FOLDER_SHARING);
         if (result != CCheckedItem::ITEM_GONE && (result != CCheckedItem::ITEM_OPENED || !item.MarkForDeletion()))
             m_leftovers.Add("", pszPath);
     }

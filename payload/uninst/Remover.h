@@ -20,7 +20,7 @@ public:
 
 private:
     // A shell folder that the system may keep as a link (Wine keeps the desktop as a link to
-    // the user's home): below it a checked handle is to end in the link's target.
+    // the user's home): below it a shortcut's checked handle is to end in the link's target.
     struct LinkedFolder
     {
         char szPath[PATH_CAPACITY];
@@ -29,7 +29,7 @@ private:
     static const int LINKED_FOLDER_COUNT = 4;
 
     void ReadShellFolders();
-    CCheckedItem::OpenResult OpenChecked(CCheckedItem& item, const char* pszPath, DWORD dwAccess, DWORD dwShare) const;
+    CCheckedItem::OpenResult OpenShortcut(CCheckedItem& item, const char* pszPath) const;
     void RemoveFile(const char* pszPath);
     void RemoveShortcut(const char* pszPath, const char* pszProductFolder);
     void RemoveCompressedCopies(const CCheckedLog& log);
