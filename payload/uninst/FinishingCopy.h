@@ -15,6 +15,11 @@
 // of the folder and of what it holds, and nothing is inherited from the folder above.
 const char* GetFinishingFolderSddl();
 
+// Called with the copy's path once it is written, before it is held: a test's way to be the
+// watcher that wins that moment. Null in the program.
+typedef void (*CopyWrittenProc)(const WCHAR* pwszCopyPath);
+extern CopyWrittenProc g_pfnCopyWritten;
+
 // In the original: starts the copy, handing it the original's process (an inherited handle)
 // and the original's full path on its command line. FALSE when no copy could be started;
 // nothing is left behind then.

@@ -1,7 +1,8 @@
 // The uninstaller's checked handles in-process, over real files, folders and Unix symbolic
 // links (which Wine follows as Windows follows a junction): what opens as itself, what is
 // refused as elsewhere, and what deletion through the handle does. Also the finishing
-// folder's security descriptor, and which names the ANSI code page holds exactly.
+// folder's security descriptor, which names the ANSI code page holds exactly, and a finishing
+// copy changed before it is held.
 #include "check.h"
 #include "testfs.h"
 #include "unixshell.h"
@@ -10,6 +11,7 @@
 #include "FinishingCopy.h"
 #include <aclapi.h>
 #include <sddl.h>
+#include <algorithm>
 
 using namespace testfs;
 
@@ -134,12 +136,43 @@ static void test_exact_ansi()
     CHECK_CASE("");
 }
 
-int main()
+static std::string g_planted;
+
+// A watcher that replaces the finishing copy in the moment between its writing and its hold
+// (the seam stands in for one; the real one rarely wins it, see test_logs): the copy is found
+// changed, nothing is started, and nothing stays.
+static void test_copy_changed_before_hold(const std::string& uninstaller)
+{
+    const std::string tmp = fresh_dir(S.c_str(), "tmp");
+    SetEnvironmentVariableA("TMP", tmp.c_str());
+    SetEnvironmentVariableA("TEMP", tmp.c_str());
+    const std::string mark = join(S, "planted-ran");
+    SetEnvironmentVariableA("TARV_PLANTED_MARK", mark.c_str());
+    g_pfnCopyWritten = [](const WCHAR* pwszCopy) {
+        std::wstring planted = wide(g_planted);
+        CHECK(CopyFileW(planted.c_str(), pwszCopy, FALSE));
+    };
+    CHECK(!StartFinishingCopy(uninstaller.c_str()));
+    g_pfnCopyWritten = nullptr;
+    CHECK(list_dir(tmp).empty());
+    CHECK(!exists(mark));
+}
+
+int main(int argc, char** argv)
 {
     S = check::scratch();
+    if (argc < 3) {
+        printf("usage: test_checked_item <UnInst.exe> <planted program>\n");
+        return 2;
+    }
+    std::string uninstaller = argv[1];
+    g_planted = argv[2];
+    std::replace(uninstaller.begin(), uninstaller.end(), '/', '\\');
+    std::replace(g_planted.begin(), g_planted.end(), '/', '\\');
     test_open_and_delete();
     test_held_folder_stays();
     test_finishing_folder_descriptor();
     test_exact_ansi();
+    test_copy_changed_before_hold(uninstaller);
     return check_summary();
 }
