@@ -31,7 +31,6 @@ public:
     // The held file's bytes: FALSE for one that does not fit cbCapacity.
     BOOL ReadAll(BYTE* pbData, DWORD cbCapacity, DWORD* pcbRead);
     void Close();
-    BOOL IsOpen() const { return m_hItem != INVALID_HANDLE_VALUE; }
 
 private:
     static BOOL IsFinalPath(HANDLE hItem, const WCHAR* pwszPath);

@@ -17,6 +17,8 @@ static const DWORD PROGRAM_CAPACITY = 4 * 1024 * 1024;
 // this is not ending, and the copy gives up.
 static const DWORD ORIGINAL_EXIT_TIMEOUT_MS = 30000;
 
+CopyWrittenProc g_pfnCopyWritten = nullptr;
+
 const char* GetFinishingFolderSddl()
 {
     return "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
@@ -133,6 +135,8 @@ static BOOL StartCopyIn(const WCHAR* pwszFolder, const char* pszProgramPath, con
     lstrcatW(wszCopyPath, s_wszCopyName);
     if (!WriteNewFile(wszCopyPath, pbProgram, cbProgram))
         return FALSE;
+    if (g_pfnCopyWritten)
+        g_pfnCopyWritten(wszCopyPath);
     CCheckedItem copy;
     if (HoldWrittenFile(copy, wszCopyPath, pbProgram, cbProgram) && StartCopy(wszCopyPath, pwszFolder, pszProgramPath))
         return TRUE;
