@@ -15,6 +15,8 @@ static BOOL StartsWith(const WCHAR* pwsz, const WCHAR* pwszPrefix, int cchPrefix
     return lstrlenW(pwsz) >= cchPrefix && CompareStringOrdinal(pwsz, cchPrefix, pwszPrefix, cchPrefix, TRUE) == CSTR_EQUAL;
 }
 
+GetFileInformationByHandleProc g_pfnGetFileInformationByHandle = GetFileInformationByHandle;
+
 CCheckedItem::CCheckedItem() : m_hItem(INVALID_HANDLE_VALUE) {}
 
 CCheckedItem::~CCheckedItem()
@@ -61,7 +63,9 @@ CCheckedItem::OpenResult CCheckedItem::Open(const WCHAR* pwszPath, const WCHAR* 
         return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ITEM_GONE : ITEM_IN_USE;
     }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(hItem, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+    // Opened as itself, a junction or a symbolic link on Windows has its own path as its final
+    // path: only its attribute tells it apart.
+    if (!g_pfnGetFileInformationByHandle(hItem, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         !IsFinalPath(hItem, pwszFinal)) {
         CloseHandle(hItem);
         return ITEM_ELSEWHERE;

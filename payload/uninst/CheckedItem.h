@@ -5,6 +5,12 @@
 #pragma once
 #include <windows.h>
 
+// The item's information as the handle gives it. Wine 8 follows a symbolic link even when told
+// not to, and so never shows a reparse point as Windows shows a junction opened as itself;
+// tests put one in its place here.
+typedef BOOL(WINAPI* GetFileInformationByHandleProc)(HANDLE, LPBY_HANDLE_FILE_INFORMATION);
+extern GetFileInformationByHandleProc g_pfnGetFileInformationByHandle;
+
 class CCheckedItem
 {
 public:

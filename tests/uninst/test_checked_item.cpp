@@ -71,6 +71,25 @@ static void test_open_and_delete()
     CloseHandle(hBusy);
 }
 
+// A reparse point opened as itself, as Windows opens a junction that stands where a product
+// folder should be: its final path is its own, and the attribute alone refuses it.
+static BOOL WINAPI information_of_a_junction(HANDLE h, LPBY_HANDLE_FILE_INFORMATION pInfo)
+{
+    BOOL bGot = GetFileInformationByHandle(h, pInfo);
+    pInfo->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return bGot;
+}
+
+static void test_reparse_point_refused()
+{
+    const std::string J = fresh_dir(S.c_str(), "Junction");
+    g_pfnGetFileInformationByHandle = information_of_a_junction;
+    CCheckedItem item;
+    CHECK_EQ((int)item.Open(J.c_str(), DELETE, FILE_SHARE_READ), (int)CCheckedItem::ITEM_ELSEWHERE);
+    g_pfnGetFileInformationByHandle = GetFileInformationByHandle;
+    CHECK(is_dir(J));
+}
+
 // What a watcher could do to a held item: rename its folder, or put a link in its place.
 static void test_held_folder_stays()
 {
@@ -170,6 +189,7 @@ int main(int argc, char** argv)
     std::replace(uninstaller.begin(), uninstaller.end(), '/', '\\');
     std::replace(g_planted.begin(), g_planted.end(), '/', '\\');
     test_open_and_delete();
+    test_reparse_point_refused();
     test_held_folder_stays();
     test_finishing_folder_descriptor();
     test_exact_ansi();
