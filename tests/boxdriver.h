@@ -305,16 +305,26 @@ inline int default_answer(const Box& box)
 // after its quoted name, and answers its boxes with `answers` in order, then with default_answer.
 // With `inheritHandles` it gets the caller's inheritable handles. A run is several waits in a
 // row (each box, then the ends), so its deadline is twice a single wait's.
+// `exe` is in UTF-8 when `utf8` is set, so that it may name a folder that the ANSI code page
+// cannot. `beforeAnswer`, if given, runs with each box's number while the box waits.
+// `workingFolder`, if given, is the program's current folder instead of its own.
 inline Run run(const std::string& exe, std::vector<int> answers, const std::string& args = "",
-               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS)
+               bool inheritHandles = false, DWORD deadlineMs = 2 * wait::DEADLINE_MS, bool utf8 = false,
+               const std::function<void(size_t)>& beforeAnswer = nullptr, const std::string& workingFolder = "")
 {
     Run result;
-    std::string folder = exe.substr(0, exe.rfind('\\'));
+    std::string folder = workingFolder.empty() ? exe.substr(0, exe.rfind('\\')) : workingFolder;
     std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    STARTUPINFOA si = {};
+    auto widen = [utf8](const std::string& s) {
+        std::wstring w(s.size() + 1, L'\0');
+        w.resize(MultiByteToWideChar(utf8 ? CP_UTF8 : CP_ACP, 0, s.c_str(), -1, &w[0], (int)w.size()) - 1);
+        return w;
+    };
+    std::wstring wexe = widen(exe), wcmd = widen(cmd), wfolder = widen(folder);
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
-    if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, inheritHandles, 0, nullptr, folder.c_str(), &si, &pi))
+    if (!CreateProcessW(wexe.c_str(), &wcmd[0], nullptr, nullptr, inheritHandles, 0, nullptr, wfolder.c_str(), &si, &pi))
         return result;
     result.started = true;
     CloseHandle(pi.hThread);
@@ -333,6 +343,8 @@ inline Run run(const std::string& exe, std::vector<int> answers, const std::stri
                 id = answers.front();
                 answers.erase(answers.begin());
             }
+            if (beforeAnswer)
+                beforeAnswer(result.boxes.size());
             result.boxes.push_back(box);
             answered.insert(found);
             answer(found, id);

@@ -3,8 +3,22 @@
 // private temporary folder, starts that copy and ends. The copy waits for the original
 // process to end, removes everything (the original's file and folder included), and leaves
 // its own file and folder to be deleted when the system next starts.
+//
+// The temporary folder belongs to the user's unelevated programs as well, so nothing of the
+// copy is left open to them: its folder lets only SYSTEM and the administrators in and is
+// held open against renaming, and the copy is held open against writing and deleting, and
+// compared with what was written, until its process exists.
 #pragma once
 #include <windows.h>
+
+// The finishing folder's security descriptor: SYSTEM and the administrators have full control
+// of the folder and of what it holds, and nothing is inherited from the folder above.
+const char* GetFinishingFolderSddl();
+
+// Called with the copy's path once it is written, before it is held: a test's way to be the
+// watcher that wins that moment. Null in the program.
+typedef void (*CopyWrittenProc)(const WCHAR* pwszCopyPath);
+extern CopyWrittenProc g_pfnCopyWritten;
 
 // In the original: starts the copy, handing it the original's process (an inherited handle)
 // and the original's full path on its command line. FALSE when no copy could be started;
@@ -12,8 +26,8 @@
 BOOL StartFinishingCopy(const char* pszProgramPath);
 
 // In the copy: TRUE when the command line is the one StartFinishingCopy gives: a process
-// handle and the original's canonical program path (a PATH_CAPACITY buffer), which names the
-// product's uninstaller.
+// handle and the original's canonical program path (a PATH_CAPACITY buffer), which must hold
+// in the ANSI code page exactly.
 BOOL ParseFinishingCommandLine(HANDLE* phOriginal, char* pszProgramPath);
 
 // In the copy: TRUE once hOriginal, the process that started this copy, has ended. A handle

@@ -1,21 +1,114 @@
 #include "Remover.h"
 #include "ProductItems.h"
 #include "CompressedName.h"
+#include "ProductNames.h"
+#include "AnsiText.h"
 #include <objbase.h>
 #include <shlobj.h>
 
 static const char s_szRootName[] = "HKEY_LOCAL_MACHINE\\";
+// The value of the Uninstall entry that names the uninstaller, as the setup program writes it.
+static const char s_szUninstallStringValue[] = "UninstallString";
+static const char s_szShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// What is already gone needs no removing.
-static BOOL IsAlreadyGone(DWORD dwError)
+// The shell folders that the setup program saves shortcuts in, read where it reads them.
+static const struct
 {
-    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
+    HKEY hRoot;
+    const char* pszValue;
+} s_rgShellFolders[] = {
+    {HKEY_CURRENT_USER, "Programs"},
+    {HKEY_CURRENT_USER, "Desktop"},
+    {HKEY_LOCAL_MACHINE, "Common Programs"},
+    {HKEY_LOCAL_MACHINE, "Common Desktop"},
+};
+
+// A file or folder is opened to be deleted, and shared for reading only, so that it cannot
+// change or move while it is checked.
+static const DWORD FILE_SHARING = FILE_SHARE_READ;
+static const DWORD FOLDER_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// A shortcut is read from the handle that deletes it, so that what was read is what goes.
+static const DWORD SHORTCUT_ACCESS = DELETE | GENERIC_READ;
+// Every shortcut the setup program saves is far smaller.
+static const DWORD SHORTCUT_CAPACITY = 65536;
+
+CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers), m_nLinkedFolders(0) {}
+
+// Reads a string value, terminated, of at most PATH_CAPACITY bytes. The error, or
+// ERROR_SUCCESS.
+static LONG ReadStringValue(HKEY hKey, const char* pszName, char* pszValue)
+{
+    DWORD dwType = 0;
+    DWORD cb = PATH_CAPACITY - 1;
+    LONG lResult = RegQueryValueExA(hKey, pszName, nullptr, &dwType, (BYTE*)pszValue, &cb);
+    if (lResult != ERROR_SUCCESS)
+        return lResult;
+    if (dwType != REG_SZ)
+        return ERROR_INVALID_DATA;
+    pszValue[cb] = 0;
+    return ERROR_SUCCESS;
 }
 
-CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers) {}
-
-void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, const char* pszProgramPath)
+void CRemover::ReadShellFolders()
 {
+    m_nLinkedFolders = 0;
+    for (const auto& folder : s_rgShellFolders) {
+        LinkedFolder& linked = m_linkedFolders[m_nLinkedFolders];
+        char szValue[PATH_CAPACITY];
+        HKEY hKey;
+        if (RegOpenKeyExA(folder.hRoot, s_szShellFoldersKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+            continue;
+        LONG lResult = ReadStringValue(hKey, folder.pszValue, szValue);
+        RegCloseKey(hKey);
+        if (lResult != ERROR_SUCCESS || !PathCanonicalize(linked.szPath, szValue))
+            continue;
+        // The folder itself is followed: where it leads is what the system made it.
+        WCHAR wszPath[MAX_PATH];
+        if (!AnsiToWide(linked.szPath, wszPath, MAX_PATH))
+            continue;
+        HANDLE hFolder = CreateFileW(wszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (hFolder == INVALID_HANDLE_VALUE)
+            continue;
+        WCHAR wszFinal[MAX_PATH];
+        DWORD cch = GetFinalPathNameByHandleW(hFolder, wszFinal, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        CloseHandle(hFolder);
+        // Only a local folder's final path ("\\?\C:\...") is taken; any other stays as read.
+        if (cch < 7 || cch >= MAX_PATH || wszFinal[0] != L'\\' || wszFinal[2] != L'?' || wszFinal[5] != L':')
+            continue;
+        lstrcpyW(linked.wszFinal, wszFinal + 4);
+        ++m_nLinkedFolders;
+    }
+}
+
+// A shortcut below a shell folder that is a link must end where the link leads, and then down
+// exactly the checked names; anywhere else at the checked path itself. Only shortcuts are
+// taken through such a link: a shortcut goes only while it starts a product file anyway,
+// whereas a folder below a shell folder that somebody made a link would be anybody's.
+CCheckedItem::OpenResult CRemover::OpenShortcut(CCheckedItem& item, const char* pszPath) const
+{
+    WCHAR wszPath[MAX_PATH];
+    if (!AnsiToWide(pszPath, wszPath, MAX_PATH))
+        return CCheckedItem::ITEM_ELSEWHERE;
+    for (int i = 0; i < m_nLinkedFolders; ++i) {
+        const LinkedFolder& linked = m_linkedFolders[i];
+        if (!PathIsSameOrAncestor(linked.szPath, pszPath))
+            continue;
+        WCHAR wszBelow[MAX_PATH];
+        WCHAR wszFinal[2 * MAX_PATH];
+        if (!AnsiToWide(pszPath + lstrlenA(linked.szPath), wszBelow, MAX_PATH) ||
+            lstrlenW(linked.wszFinal) + lstrlenW(wszBelow) >= 2 * MAX_PATH)
+            return CCheckedItem::ITEM_ELSEWHERE;
+        lstrcpyW(wszFinal, linked.wszFinal);
+        lstrcatW(wszFinal, wszBelow);
+        return item.Open(wszPath, wszFinal, SHORTCUT_ACCESS, FILE_SHARING);
+    }
+    return item.Open(wszPath, wszPath, SHORTCUT_ACCESS, FILE_SHARING);
+}
+
+void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, CCheckedItem& productFolder)
+{
+    ReadShellFolders();
     // The shell's link object reads the shortcuts; without it they are left and listed.
     HRESULT hrCom = CoInitialize(nullptr);
     for (int i = log.GetCount() - 1; i >= 0; --i) {
@@ -28,49 +121,62 @@ void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, const c
             RemoveShortcut(pszText, log.GetProductFolder());
             break;
         case LOG_REGKEY:
-            RemoveKey(pszText);
+            RemoveKey(pszText, log.GetProductFolder());
             break;
         }
     }
     if (SUCCEEDED(hrCom))
         CoUninitialize();
 
-    RemoveCompressedCopies(log.GetProductFolder());
+    RemoveCompressedCopies(log);
     RemoveFile(pszLogPath);
-    RemoveFile(pszProgramPath);
-
-    // Children were logged after their parents, so newest first empties each before its parent.
-    for (int i = log.GetCount() - 1; i >= 0; --i) {
-        if (log.GetKind(i) == LOG_DIRECTORY)
-            RemoveEmptyDirectory(log.GetText(i));
-    }
+    RemoveDirectories(log, productFolder);
 }
 
 void CRemover::RemoveFile(const char* pszPath)
 {
-    if (!DeleteFileA(pszPath) && !IsAlreadyGone(GetLastError()))
+    CCheckedItem item;
+    CCheckedItem::OpenResult result = item.Open(pszPath, DELETE, FILE_SHARING);
+    if (result == CCheckedItem::ITEM_GONE)
+        return;
+    if (result != CCheckedItem::ITEM_OPENED || !item.MarkForDeletion())
         m_leftovers.Add("", pszPath);
 }
 
-// The file a shell link starts, canonical. FALSE for a file that is no shell link.
-static BOOL ReadShortcutTarget(const char* pszPath, char* pszTarget)
+// A path as a link or a registry value gives it, in the canonical form. A server's path is
+// taken as written: making it canonical would reach the server, and the setup program writes
+// canonical paths anyway.
+static BOOL CanonicalizeWithoutNetwork(char* pszOut, const char* pszPath)
 {
-    WCHAR wszPath[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, pszPath, -1, wszPath, MAX_PATH))
-        return FALSE;
-    IShellLinkA* pLink = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink)))
-        return FALSE;
-    BOOL bRead = FALSE;
-    IPersistFile* pFile = nullptr;
-    char szTarget[PATH_CAPACITY];
-    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
-        bRead = SUCCEEDED(pFile->Load(wszPath, STGM_READ)) &&
-                pLink->GetPath(szTarget, PATH_CAPACITY, nullptr, SLGP_RAWPATH) == S_OK &&
-                PathCanonicalize(pszTarget, szTarget);
-        pFile->Release();
+    if (pszPath[0] == '\\' && pszPath[1] == '\\') {
+        lstrcpynA(pszOut, pszPath, PATH_CAPACITY);
+        return PathIsAbsolute(pszOut);
     }
-    pLink->Release();
+    return PathCanonicalize(pszOut, pszPath);
+}
+
+// The file that a shell link's bytes start, canonical. FALSE for bytes that are no shell link.
+static BOOL ReadShortcutTarget(const BYTE* pbLink, DWORD cbLink, char* pszTarget)
+{
+    IStream* pStream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &pStream)))
+        return FALSE;
+    LARGE_INTEGER start = {};
+    BOOL bRead = FALSE;
+    IShellLinkA* pLink = nullptr;
+    IPersistStream* pPersist = nullptr;
+    char szTarget[PATH_CAPACITY];
+    if (SUCCEEDED(pStream->Write(pbLink, cbLink, nullptr)) && SUCCEEDED(pStream->Seek(start, STREAM_SEEK_SET, nullptr)) &&
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&pLink))) {
+        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistStream, (void**)&pPersist))) {
+            bRead = SUCCEEDED(pPersist->Load(pStream)) &&
+                    pLink->GetPath(szTarget, PATH_CAPACITY, nullptr, SLGP_RAWPATH) == S_OK &&
+                    CanonicalizeWithoutNetwork(pszTarget, szTarget);
+            pPersist->Release();
+        }
+        pLink->Release();
+    }
+    pStream->Release();
     return bRead;
 }
 
@@ -78,41 +184,82 @@ static BOOL ReadShortcutTarget(const char* pszPath, char* pszTarget)
 // else saved under its name since is somebody else's, and stays.
 void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
 {
-    if (GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES && IsAlreadyGone(GetLastError()))
+    CCheckedItem item;
+    CCheckedItem::OpenResult result = OpenShortcut(item, pszPath);
+    if (result == CCheckedItem::ITEM_GONE)
         return;
+    static BYTE rgbLink[SHORTCUT_CAPACITY];
+    DWORD cbLink = 0;
     char szTarget[PATH_CAPACITY];
-    if (ReadShortcutTarget(pszPath, szTarget) && IsProductFile(szTarget, pszProductFolder))
-        RemoveFile(pszPath);
-    else
+    if (result != CCheckedItem::ITEM_OPENED || !item.ReadAll(rgbLink, SHORTCUT_CAPACITY, &cbLink) ||
+        !ReadShortcutTarget(rgbLink, cbLink, szTarget) || !IsProductFile(szTarget, pszProductFolder) ||
+        !item.MarkForDeletion())
         m_leftovers.Add("", pszPath);
 }
 
-// An installation that failed leaves a compressed copy, unrecorded, beside the files.
-void CRemover::RemoveCompressedCopies(const char* pszProductFolder)
+// The compressed copy of an installed file has its name with the last character replaced by
+// "_"; an installation that failed leaves one beside the file it meant. Only the copies of
+// files that the log records are the installation's: the same names elsewhere are not.
+void CRemover::RemoveCompressedCopies(const CCheckedLog& log)
 {
-    for (int i = 0; i < PRODUCT_FILE_COUNT; ++i) {
-        char szPath[PATH_CAPACITY];
-        if (!PathJoin(szPath, pszProductFolder, GetProductFileName(i)))
+    for (int i = 0; i < log.GetCount(); ++i) {
+        if (log.GetKind(i) != LOG_FILE)
             continue;
+        char szPath[PATH_CAPACITY];
+        lstrcpyA(szPath, log.GetText(i));
         MakeCompressedName(szPath);
         RemoveFile(szPath);
     }
 }
 
+// A recorded key is this installation's while the value that names its files names this
+// folder's (the Uninstall entry's quoted uninstaller, the App Paths entry's main program), or
+// while that value is missing, as a setup program stopped before writing it leaves the key.
+// Naming another folder, it belongs to another installation of the product.
+static BOOL IsKeyOfThisInstallation(HKEY hKey, const char* pszKey, const char* pszProductFolder)
+{
+    BOOL bUninstallEntry = PathEqual(pszKey, UNINSTALL_ENTRY_KEY);
+    char szExpected[PATH_CAPACITY];
+    if (!PathJoin(szExpected, pszProductFolder, bUninstallEntry ? PRODUCT_UNINSTALLER_FILE : PRODUCT_MAIN_FILE))
+        return FALSE;
+    char szValue[PATH_CAPACITY];
+    LONG lResult = ReadStringValue(hKey, bUninstallEntry ? s_szUninstallStringValue : nullptr, szValue);
+    if (lResult == ERROR_FILE_NOT_FOUND)
+        return TRUE;
+    if (lResult != ERROR_SUCCESS)
+        return FALSE;
+    char* pszPath = szValue;
+    int cch = lstrlenA(szValue);
+    if (bUninstallEntry) {
+        // Quoted, as the setup program writes it, and nothing else.
+        if (cch < 2 || szValue[0] != '"' || szValue[cch - 1] != '"')
+            return FALSE;
+        szValue[cch - 1] = 0;
+        ++pszPath;
+    }
+    char szCanonical[PATH_CAPACITY];
+    return CanonicalizeWithoutNetwork(szCanonical, pszPath) && PathEqual(szCanonical, szExpected);
+}
+
 // Only the recorded key itself: one that has gained subkeys holds keys that the installation
-// did not make, so it stays (RegDeleteKeyA would refuse it on NT, and delete the whole
-// tree on the older systems).
-void CRemover::RemoveKey(const char* pszKey)
+// did not make, so it stays and is listed (RegDeleteKeyA would refuse it on NT, and delete
+// the whole tree on the older systems). Another installation's key is neither removed nor
+// listed: it is no leftover of this one, and the user must not be sent to remove it.
+void CRemover::RemoveKey(const char* pszKey, const char* pszProductFolder)
 {
     HKEY hKey;
     LONG lResult = RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hKey);
     if (lResult == ERROR_FILE_NOT_FOUND)
         return;
     DWORD cSubKeys = 0;
+    BOOL bOurs = FALSE;
     if (lResult == ERROR_SUCCESS) {
+        bOurs = IsKeyOfThisInstallation(hKey, pszKey, pszProductFolder);
         lResult = RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, &cSubKeys, nullptr, nullptr,
                                    nullptr, nullptr, nullptr, nullptr, nullptr);
         RegCloseKey(hKey);
+        if (!bOurs)
+            return;
     }
     if (lResult == ERROR_SUCCESS && cSubKeys == 0)
         lResult = RegDeleteKeyA(HKEY_LOCAL_MACHINE, pszKey);
@@ -122,9 +269,33 @@ void CRemover::RemoveKey(const char* pszKey)
         m_leftovers.Add(s_szRootName, pszKey);
 }
 
-// RemoveDirectoryA removes only an empty directory: one that holds anything stays whole.
-void CRemover::RemoveEmptyDirectory(const char* pszPath)
+// Deepest first, by the length of the canonical paths: a folder's children go before it
+// whatever order the log holds them in (a reinstall's log may hold two installations').
+// Newer records first among equals, as the log was written.
+void CRemover::RemoveDirectories(const CCheckedLog& log, CCheckedItem& productFolder)
 {
-    if (!RemoveDirectoryA(pszPath) && !IsAlreadyGone(GetLastError()))
-        m_leftovers.Add("", pszPath);
+    int* pnOrder = (int*)HeapAlloc(GetProcessHeap(), 0, (log.GetCount() + 1) * sizeof(int));
+    if (!pnOrder)
+        return;
+    int nDirectories = 0;
+    for (int i = log.GetCount() - 1; i >= 0; --i) {
+        if (log.GetKind(i) != LOG_DIRECTORY)
+            continue;
+        int nLength = lstrlenA(log.GetText(i));
+        int nAt = nDirectories++;
+        for (; nAt > 0 && lstrlenA(log.GetText(pnOrder[nAt - 1])) < nLength; --nAt)
+            pnOrder[nAt] = pnOrder[nAt - 1];
+        pnOrder[nAt] = i;
+    }
+    for (int n = 0; n < nDirectories; ++n) {
+        const char* pszPath = log.GetText(pnOrder[n]);
+        // The hold shares no deleting, so it ends here; the folder is opened and checked again.
+        if (PathEqual(pszPath, log.GetProductFolder()))
+            productFolder.Close();
+        CCheckedItem item;
+        CCheckedItem::OpenResult result = item.Open(pszPath, DELETE, FOLDER_SHARING);
+        if (result != CCheckedItem::ITEM_GONE && (result != CCheckedItem::ITEM_OPENED || !item.MarkForDeletion()))
+            m_leftovers.Add("", pszPath);
+    }
+    HeapFree(GetProcessHeap(), 0, pnOrder);
 }

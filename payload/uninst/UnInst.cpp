@@ -11,6 +11,8 @@
 #include "Remover.h"
 #include "FinishingCopy.h"
 #include "DllSearch.h"
+#include "CheckedItem.h"
+#include "AnsiText.h"
 
 static const char s_szLogName[] = PRODUCT_LOG_FILE;
 
@@ -51,14 +53,23 @@ static void ShowOutcome(const CLeftoverList& leftovers)
     ShowText(szText, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The installation folder is held from before its log is read until the end: not shared for
+// deleting, it cannot be renamed, nor replaced by a link to another folder, meanwhile. The
+// hold asks no deleting itself: a process whose current folder it is (the original, started
+// from a shortcut) shares none.
+static const DWORD FOLDER_HOLD_ACCESS = FILE_LIST_DIRECTORY | SYNCHRONIZE;
+static const DWORD FOLDER_HOLD_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
 // The log beside pszProgramPath (canonical), checked whole against what an installation into
-// that folder makes; a log that cannot be used is reported here.
-static BOOL LoadLogBeside(const char* pszProgramPath, CCheckedLog& checked, char* pszLogPath)
+// that folder makes, with the folder held as itself; a log that cannot be used is reported here.
+static BOOL LoadLogBeside(const char* pszProgramPath, CCheckedItem& folder, CCheckedLog& checked, char* pszLogPath)
 {
     char szFolder[PATH_CAPACITY];
     CLogFile log;
     CLogFile::LoadResult result = CLogFile::LOG_UNREADABLE;
-    if (PathGetFolder(szFolder, pszProgramPath) && PathJoin(pszLogPath, szFolder, s_szLogName))
+    if (PathGetFolder(szFolder, pszProgramPath) &&
+        folder.Open(szFolder, FOLDER_HOLD_ACCESS, FOLDER_HOLD_SHARING) == CCheckedItem::ITEM_OPENED &&
+        PathJoin(pszLogPath, szFolder, s_szLogName))
         result = log.Load(pszLogPath);
     if (result == CLogFile::LOG_LOADED && !checked.Check(log, szFolder))
         result = CLogFile::LOG_DAMAGED;
@@ -71,18 +82,31 @@ static BOOL LoadLogBeside(const char* pszProgramPath, CCheckedLog& checked, char
     return result == CLogFile::LOG_LOADED && checked.GetCount() > 0;
 }
 
-// As the user started it: check, confirm, hand over.
+// The program's own path, read in Unicode: the system's ANSI form of a name it cannot hold
+// would be a best fit, and could name another folder ("Tarvello" for one with a fullwidth
+// "T"). A path that does not hold in the ANSI code page exactly is refused.
+static BOOL ReadOwnPath(char* pszOut)
+{
+    WCHAR wszPath[MAX_PATH];
+    DWORD cch = GetModuleFileNameW(nullptr, wszPath, MAX_PATH);
+    char szGiven[PATH_CAPACITY];
+    return cch != 0 && cch < MAX_PATH && WideToAnsiExactly(wszPath, szGiven, PATH_CAPACITY) &&
+           PathCanonicalize(pszOut, szGiven);
+}
+
+// As the user started it: check, confirm, hand over. Any name of the program works: the log
+// and the folder decide what goes, and the program itself goes only as a recorded file.
 static int StartUninstall()
 {
-    char szStarted[PATH_CAPACITY];
     char szProgram[PATH_CAPACITY];
     char szLogPath[PATH_CAPACITY];
+    CCheckedItem folder;
     CCheckedLog log;
-    if (!PathOfThisProgram(szStarted) || !PathCanonicalize(szProgram, szStarted)) {
+    if (!ReadOwnPath(szProgram)) {
         ShowMessage(IDS_LOG_UNREADABLE, MB_OK | MB_ICONHAND);
         return 1;
     }
-    if (!LoadLogBeside(szProgram, log, szLogPath))
+    if (!LoadLogBeside(szProgram, folder, log, szLogPath))
         return 1;
     if (ShowMessage(IDS_CONFIRM, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
@@ -104,12 +128,14 @@ static int FinishUninstall(HANDLE hOriginal, const char* pszProgram)
         return 1;
 
     char szLogPath[PATH_CAPACITY];
+    CCheckedItem folder;
     CCheckedLog log;
-    if (!LoadLogBeside(pszProgram, log, szLogPath))
+    if (!LoadLogBeside(pszProgram, folder, log, szLogPath))
         return 1;
     CLeftoverList leftovers;
     CRemover remover(leftovers);
-    remover.RemoveAll(log, szLogPath, pszProgram);
+    remover.RemoveAll(log, szLogPath, folder);
+    folder.Close();
     ScheduleOwnDeletion();
     ShowOutcome(leftovers);
     return leftovers.IsEmpty() ? 0 : 1;

@@ -1,6 +1,6 @@
 // An installation that stopped at a damaged payload file (the readme, installed last, after
 // the uninstaller), then the uninstaller on the log it left: everything recorded goes, and
-// the compressed copy that the installation left with it.
+// the compressed copy of the file it never recorded stays.
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "resource.h"
@@ -36,10 +36,11 @@ int main(int argc, char** argv)
     };
     CHECK_EQ(run.records, expected);
 
-    // The compressed copy of the damaged file was never recorded, but it is the installation's
-    // own leftover: it goes, and with it the installation directory.
-    run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), message_box(exe, IDS_REMOVED)});
-    CHECK(!exists(D));
+    // The compressed copy of the damaged file was left beside it, but the log does not record
+    // the file it was to become, and the same name could be anybody's: it stays, and with it
+    // the installation directory. Everything recorded goes.
+    run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), leftovers_box(exe, {D})});
+    CHECK(list_dir(D) == std::vector<std::string>{"Readme.tx_"});
     CHECK(!exists(join(S, "Menu")));
     CHECK(!key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(tmp);

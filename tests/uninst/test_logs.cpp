@@ -3,6 +3,7 @@
 // declined confirmation changes nothing; a confirmed run removes exactly what the log names.
 #include "uninst_common.h"
 #include "shellfolders.h"
+#include "unixshell.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -12,6 +13,7 @@ static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // the uninstaller's temporary folder
 static std::string g_probe;  // a DLL that records being loaded
 static std::string g_programs;  // the user's Programs folder for this run
+static std::string g_planted;  // a program that records being run
 
 // An installation as the setup program leaves it: directories, files, a shortcut in a program
 // folder of its own, both keys, the uninstaller and its log.
@@ -35,8 +37,7 @@ static HandInstall make_install(const std::string& name)
     write_file(join(h.D, "Readme.txt"), "readme");
     CopyFileA(g_exe.c_str(), h.exe.c_str(), FALSE);
     shelllink::write(join(h.P, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
-    create_key(UNINSTALL_ENTRY_KEY);
-    create_key(APP_PATHS_ENTRY_KEY);
+    register_product(h.D);
     h.records = {
         {LOG_DIRECTORY, LOG_ROOT_NONE, h.D},
         {LOG_FILE, LOG_ROOT_NONE, join(h.D, "Tarvmain.exe")},
@@ -322,15 +323,14 @@ static void test_declined()
     CHECK(list_dir(g_tmp).empty());
 }
 
-// What a sound log records and is already gone is no failure; the compressed copies that a
-// failed installation leaves go too; what the log does not name stays.
+// What a sound log records and is already gone is no failure; the compressed copy that a
+// failed installation leaves of a recorded file goes too; what the log does not name stays.
 static void test_removed()
 {
     HandInstall h = make_install("removed");
     write_file(join(h.base, "other.txt"), "other");
     const std::string sibling = std::string(UNINSTALL_ENTRY_KEY) + "-sibling";
     create_key(sibling);
-    write_file(join(h.D, "Tarvmain.gi_"), "compressed");
     write_file(join(h.D, "Readme.tx_"), "compressed");
     std::vector<LogRecord> records = h.records;
     const std::string gone = join(g_programs, "Gone");
@@ -475,15 +475,286 @@ static void test_planted_dll()
     check_finishing_copy(g_tmp);
 }
 
+// A copy of the uninstaller in another folder, with a log that names its own files and the
+// two product keys, while a real installation's keys name the real folder: the copy removes
+// its own files, and each key only while it names the copy's folder, or names no folder yet
+// (a setup program stopped between making the key and writing it). A key it keeps is another
+// installation's: not listed, the rest of the log goes. %R is the real folder, %X the copy's.
+static void test_foreign_copy()
+{
+    HandInstall real = make_install("real");
+    write_file(real.log, encode(real.records));
+    struct { const char* name; const char* uninstallString; const char* appPath; bool uninstallKept, appPathsKept; } cases[] = {
+        {"the real installation's keys", "\"%R\\UnInst.exe\"", "%R\\Tarvmain.exe", true, true},
+        {"keys naming the copy's folder in capitals", "\"%XU\\UNINST.EXE\"", "%XU\\TARVMAIN.EXE", false, false},
+        {"keys without their values", nullptr, nullptr, false, false},
+        {"the copy's uninstaller unquoted", "%X\\UnInst.exe", nullptr, true, false},
+        {"the copy's folder through ..", "\"%X\\..\\X\\UnInst.exe\"", "%X\\..\\X\\Tarvmain.exe", false, false},
+        {"another file of the copy's folder", "\"%X\\Tarvmain.exe\"", "%X\\UnInst.exe", true, true},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        std::string X = join(fresh_dir(S.c_str(), "Downloads" + std::to_string(++n)), "X");
+        make_dir(X);
+        std::string exe = join(X, "UnInst.exe");
+        CopyFileA(g_exe.c_str(), exe.c_str(), FALSE);
+        write_file(join(X, "Readme.txt"), "the copy's readme");
+        write_file(join(X, PRODUCT_LOG_FILE), encode({{LOG_DIRECTORY, LOG_ROOT_NONE, X}, {LOG_FILE, LOG_ROOT_NONE, exe},
+                                                      {LOG_FILE, LOG_ROOT_NONE, join(X, "Readme.txt")},
+                                                      {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
+                                                      {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY}}));
+        auto value = [&](const char* text) {
+            std::string v = text;
+            for (auto [mark, with] : {std::pair<std::string, std::string>{"%XU", X}, {"%R", real.D}, {"%X", X}}) {
+                if (mark == "%XU")
+                    std::transform(with.begin(), with.end(), with.begin(), ::toupper);
+                for (size_t at; (at = v.find(mark)) != std::string::npos;)
+                    v.replace(at, mark.size(), with);
+            }
+            return v;
+        };
+        delete_key_tree(UNINSTALL_KEY);
+        delete_key_tree(APP_PATHS_KEY);
+        create_key(UNINSTALL_KEY);
+        create_key(APP_PATHS_KEY);
+        if (c.uninstallString)
+            set_string_value(UNINSTALL_KEY, "UninstallString", value(c.uninstallString));
+        if (c.appPath)
+            set_string_value(APP_PATHS_KEY, "", value(c.appPath));
+
+        run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+        CHECK(!exists(X));
+        CHECK_EQ(key_exists(UNINSTALL_KEY), c.uninstallKept);
+        CHECK_EQ(key_exists(APP_PATHS_KEY), c.appPathsKept);
+        if (c.uninstallKept && c.uninstallString)
+            CHECK_STR(string_value(UNINSTALL_KEY, "UninstallString").c_str(), value(c.uninstallString).c_str());
+        check_finishing_copy(g_tmp);
+    }
+    CHECK_CASE("");
+    register_product(real.D);
+    CHECK(all_there(real) && exists(real.log));
+}
+
+// Names of compressed copies in a folder whose log records no file of those names are
+// somebody else's: only the copy of a recorded file goes.
+static void test_leftover_names()
+{
+    HandInstall h = make_install("leftovers");
+    write_file(h.log, encode({{LOG_DIRECTORY, LOG_ROOT_NONE, h.D}, {LOG_FILE, LOG_ROOT_NONE, h.exe}}));
+    for (const char* name : {"UnInst.ex_", "Readme.tx_", "Tarvmain.ex_", "Tarvmain.hl_", "Tarvmain.gi_"})
+        write_file(join(h.D, name), "somebody's");
+    run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
+    std::vector<std::string> left = list_dir(h.D);
+    std::sort(left.begin(), left.end());
+    CHECK(left == (std::vector<std::string>{"Readme.tx_", "Readme.txt", "Tarvmain.ex_", "Tarvmain.exe", "Tarvmain.gi_",
+                                            "Tarvmain.hl_"}));
+    check_finishing_copy(g_tmp);
+}
+
+// A folder named with a fullwidth "T", which the ANSI code page gives as "Tarvello", beside a
+// real installation: its uninstaller is refused before anything is asked, and nothing goes.
+static void test_best_fit_folder()
+{
+    HandInstall real = make_install("bestfit");
+    write_file(real.log, encode(real.records));
+    const std::wstring wfolder = std::wstring(real.base.begin(), real.base.end()) + L"\\\xFF34" L"arvello";
+    char ansi[MAX_PATH];
+    WideCharToMultiByte(CP_ACP, 0, wfolder.c_str(), -1, ansi, MAX_PATH, nullptr, nullptr);
+    // The fixture shows the fault only where the code page best-fits the name to the real one.
+    CHECK_STR(ansi, real.D.c_str());
+    CHECK(CreateDirectoryW(wfolder.c_str(), nullptr));
+    std::wstring wexe = wfolder + L"\\UnInst.exe";
+    std::wstring wgiven(g_exe.begin(), g_exe.end());
+    CHECK(CopyFileW(wgiven.c_str(), wexe.c_str(), FALSE));
+    char utf8[3 * MAX_PATH];
+    WideCharToMultiByte(CP_UTF8, 0, wexe.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+
+    run_uninstaller(g_exe, utf8, {}, {message_box(g_exe, IDS_LOG_UNREADABLE)}, "", false, true);
+    CHECK(all_there(real) && exists(real.log));
+    CHECK(GetFileAttributesW(wexe.c_str()) != INVALID_FILE_ATTRIBUTES);
+    CHECK(list_dir(g_tmp).empty());
+    DeleteFileW(wexe.c_str());
+    RemoveDirectoryW(wfolder.c_str());
+}
+
+// Saved twice, the second copy gets another name: it removes what the log records as any
+// uninstaller would, keys included (they name the recorded uninstaller), and keeps itself,
+// which no record names.
+static void test_renamed_uninstaller()
+{
+    HandInstall h = make_install("renamed");
+    write_file(h.log, encode(h.records));
+    const std::string renamed = join(h.D, "UnInst (1).exe");
+    CHECK(MoveFileA(h.exe.c_str(), renamed.c_str()));
+    run_uninstaller(g_exe, renamed, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
+    CHECK(list_dir(h.D) == std::vector<std::string>{"UnInst (1).exe"});
+    CHECK(!exists(h.P) && !key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
+    check_finishing_copy(g_tmp);
+}
+
+// Tries, as fast as it can, to put the planted program in place of every finishing copy that
+// appears in the temporary folder, until told to stop.
+struct CopyReplacer
+{
+    std::string tmp, planted, source;
+    volatile bool stop = false;
+    bool sawCopy = false, replaced = false;
+
+    static DWORD WINAPI run(void* p)
+    {
+        CopyReplacer& r = *(CopyReplacer*)p;
+        CopyFileA(r.planted.c_str(), r.source.c_str(), FALSE);
+        while (!r.stop && !r.replaced) {
+            for (const std::string& folder : list_dir(r.tmp)) {
+                std::string copy = join(join(r.tmp, folder), "UnInst.exe");
+                if (GetFileAttributesA(copy.c_str()) == INVALID_FILE_ATTRIBUTES)
+                    continue;
+                r.sawCopy = true;
+                if (MoveFileExA(r.source.c_str(), copy.c_str(), MOVEFILE_REPLACE_EXISTING))
+                    r.replaced = true;
+            }
+        }
+        return 0;
+    }
+};
+
+// A watcher that replaces the finishing copy between its writing and its start never gets
+// its program started: either it fails, or the copy is found changed and not started.
+static void test_copy_replaced_before_start()
+{
+    const std::string mark = join(S, "planted-ran");
+    SetEnvironmentVariableA("TARV_PLANTED_MARK", mark.c_str());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::string label = "attempt " + std::to_string(attempt + 1);
+        CHECK_CASE(label.c_str());
+        HandInstall h = make_install("replaced" + std::to_string(attempt));
+        write_file(h.log, encode(h.records));
+        CopyReplacer replacer;
+        replacer.tmp = g_tmp;
+        replacer.planted = g_planted;
+        replacer.source = join(h.base, "planted.exe");
+        HANDLE hThread = CreateThread(nullptr, 0, CopyReplacer::run, &replacer, 0, nullptr);
+        boxdriver::Run run = boxdriver::run(h.exe, {IDYES});
+        replacer.stop = true;
+        WaitForSingleObject(hThread, INFINITE);
+        CloseHandle(hThread);
+
+        CHECK(run.ended);
+        CHECK(replacer.sawCopy);
+        CHECK(!exists(mark));
+        CHECK_EQ(run.boxes.size(), 2u);
+        bool started = run.boxes.size() == 2 && run.boxes[1].text == text_of(g_exe, IDS_REMOVED);
+        if (started) {
+            check_finishing_copy(g_tmp);
+        } else {
+            CHECK(run.boxes.size() == 2 && run.boxes[1].text == text_of(g_exe, IDS_CANNOT_START));
+            CHECK(all_there(h) && list_dir(g_tmp).empty());
+        }
+        DeleteFileA(mark.c_str());
+    }
+    CHECK_CASE("");
+    SetEnvironmentVariableA("TARV_PLANTED_MARK", nullptr);
+}
+
+// What somebody does to the installation while its confirmation waits, after the check: the
+// items are then removed only where they were checked, and whatever a link leads to stays.
+// A Windows program cannot rename the installation folder at all (it is held); a Unix rename
+// and a symbolic link, which Wine's sharing does not see, stand in for a junction swap.
+static void test_swapped_after_the_check()
+{
+    enum Swap { RENAME_FOLDER, LINK_FOLDER, LINK_README, LINK_PROGRAM_FOLDER };
+    struct { const char* name; Swap swap; UINT outcome; } cases[] = {
+        {"the installation folder renamed by a Windows program", RENAME_FOLDER, IDS_REMOVED},
+        {"the installation folder swapped for a link", LINK_FOLDER, IDS_CANNOT_START},
+        {"the readme swapped for a link", LINK_README, IDS_NOT_ALL_REMOVED},
+        {"the program folder swapped for a link", LINK_PROGRAM_FOLDER, IDS_NOT_ALL_REMOVED},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        CHECK_CASE(c.name);
+        HandInstall h = make_install("swapped" + std::to_string(++n));
+        write_file(h.log, encode(h.records));
+        // The other folder holds what the product's items would be, a link to a product file
+        // and a compressed name among them.
+        std::string other = fresh_dir(h.base.c_str(), "Other");
+        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat"})
+            write_file(join(other, name), "somebody's");
+        shelllink::write(join(other, "Tarvello.lnk"), join(h.D, "Tarvmain.exe"));
+        std::vector<std::string> kept;
+        auto swap = [&](size_t box) {
+            if (box != 0)
+                return;
+            switch (c.swap) {
+            case RENAME_FOLDER:
+                CHECK(!MoveFileA(h.D.c_str(), (h.D + ".moved").c_str()));
+                break;
+            case LINK_FOLDER:
+                CHECK(unixshell::swap_for_link(h.D, h.D + ".real", other));
+                kept = {join(h.D + ".real", "Tarvmain.exe"), join(h.D + ".real", "UnInst.exe"), join(h.D + ".real", "Readme.txt")};
+                break;
+            case LINK_README:
+                CHECK(unixshell::swap_for_link(join(h.D, "Readme.txt"), join(h.base, "Readme.real"), join(other, "Readme.txt")));
+                break;
+            case LINK_PROGRAM_FOLDER:
+                CHECK(unixshell::swap_for_link(h.P, h.P + ".real", other));
+                kept = {join(h.P + ".real", "Tarvello.lnk")};
+                break;
+            }
+        };
+        // Started from elsewhere, as the list of installed programs starts it: a process's
+        // current folder cannot be renamed anyway.
+        boxdriver::Run run = boxdriver::run(h.exe, {IDYES}, "", false, 2 * wait::DEADLINE_MS, false, swap, h.base);
+        CHECK(run.ended);
+        CHECK_EQ(run.boxes.size(), 2u);
+        if (run.boxes.size() == 2)
+            CHECK_EQ(run.boxes[1].text.compare(0, text_of(g_exe, c.outcome).size(), text_of(g_exe, c.outcome)), 0);
+        for (const char* name : {"Tarvmain.exe", "Readme.txt", "Readme.tx_", "UnInst.exe", "UnInst.dat", "Tarvello.lnk"})
+            kept.push_back(join(other, name));
+        for (const std::string& path : kept) {
+            const std::string label = std::string(c.name) + ": " + path;
+            CHECK_CASE(label.c_str());
+            CHECK(exists(path));
+        }
+        CHECK_CASE(c.name);
+        if (c.outcome == IDS_CANNOT_START)
+            CHECK(list_dir(g_tmp).empty());
+        else
+            check_finishing_copy(g_tmp);
+    }
+    CHECK_CASE("");
+}
+
+// Folders go deepest first, whatever order the log holds them in: a reinstall's log may hold
+// an earlier installation's program folder after a folder below it.
+static void test_folders_deepest_first()
+{
+    HandInstall h = make_install("deepest");
+    const std::string inner = join(h.P, "Inner");
+    make_dir(inner);
+    shelllink::write(join(inner, "Tarvello Help.lnk"), join(h.D, "Tarvmain.exe"));
+    std::vector<LogRecord> records(h.records.begin(), h.records.begin() + 6);
+    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, inner});
+    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(inner, "Tarvello Help.lnk")});
+    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(h.P, "Tarvello.lnk")});
+    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, h.P});
+    write_file(h.log, encode(records));
+    run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+    CHECK(list_dir(h.base).empty());
+    check_finishing_copy(g_tmp);
+}
+
 int main(int argc, char** argv)
 {
     S = check::scratch();
-    if (argc < 3) {
-        printf("usage: test_logs <UnInst.exe> <probe DLL>\n");
+    if (argc < 4) {
+        printf("usage: test_logs <UnInst.exe> <probe DLL> <planted program>\n");
         return 2;
     }
     g_exe = argv[1];
     g_probe = argv[2];
+    g_planted = argv[3];
+    std::replace(g_planted.begin(), g_planted.end(), '/', '\\');
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
@@ -504,6 +775,13 @@ int main(int argc, char** argv)
     test_empty_log();
     test_finishing_switch();
     test_planted_dll();
+    test_foreign_copy();
+    test_leftover_names();
+    test_best_fit_folder();
+    test_renamed_uninstaller();
+    test_copy_replaced_before_start();
+    test_swapped_after_the_check();
+    test_folders_deepest_first();
 
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);

@@ -7,6 +7,7 @@
 #include "installation_run.h"
 #include "resource.h"
 #include "shellfolders.h"
+#include "unixshell.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -135,16 +136,35 @@ static void test_double_byte_program_folder(const std::string& K)
     // path to take about 280 bytes wherever the scratch folder is.
     std::string base = fresh_dir(S.c_str(), "DoubleByte");
     std::string P = join(g_programs, std::string(std::max<int>(1, 280 - (int)(g_programs.size() + 2 + 180 + 23)), 'p'));
-    P += "\\";
-    for (int i = 0; i < 45; ++i)
-        P += "\x82\xA0\x95\x5C";  // two characters: a kana, and a kanji ending in 0x5C
-    Installed inst = install(join(base, "Tarvello"), P, K, 2);
+    // Two levels of 45 characters: one of 90 would take 270 bytes in the UTF-8 name that Wine
+    // gives the Unix file system, whose limit of 255 a name then loses its end to, silently.
+    for (int level = 0; level < 2; ++level) {
+        P += "\\";
+        for (int i = 0; i < 45; i += 2)
+            P += i + 1 < 45 ? "\x82\xA0\x95\x5C" : "\x82\xA0";  // a kana, and a kanji ending in 0x5C
+    }
+    Installed inst = install(join(base, "Tarvello"), P, K, 3);
     const std::string longest = join(inst.P, "Tarvello Uninstall.lnk");
     int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
     CHECK(longest.size() > 259u);
     CHECK(cch < 260);
     CHECK_NE(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}), inst.records.end());
     test_nothing_remains(K, inst);
+}
+
+// Wine keeps the desktop as a link to the user's home, and a system may redirect it: a
+// shortcut saved through a desktop that is a link goes through it too, although its handle
+// ends at the link's target.
+static void test_linked_desktop(const std::string& K)
+{
+    const std::string target = fresh_dir(S.c_str(), "DesktopTarget");
+    const std::string linked = join(S, "LinkedDesktop");
+    if (!CHECK(unixshell::make_link(target, linked)))
+        return;
+    shellfolders::set_desktop(linked.c_str());
+    test_nothing_remains(linked, install_below("ThroughLinkedDesktop", linked));
+    CHECK(list_dir(target).empty());
+    shellfolders::set_desktop(K.c_str());
 }
 
 int main(int argc, char** argv)
@@ -176,5 +196,6 @@ int main(int argc, char** argv)
     test_nothing_remains(K, install_twice_below("Twice", K));
     test_long_install_folders(K);
     test_what_must_stay(K);
+    test_linked_desktop(K);
     return check_summary();
 }

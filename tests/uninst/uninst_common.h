@@ -7,6 +7,7 @@
 #include "shelllink.h"
 #include "UnInstRes.h"
 #include <algorithm>
+#include <aclapi.h>
 
 namespace uninst {
 
@@ -43,6 +44,39 @@ inline bool create_key(const std::string& key)
 }
 
 inline void delete_key_tree(const std::string& key) { RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str()); }
+
+// A string value of an HKLM key; an empty name is the default value.
+inline bool set_string_value(const std::string& key, const std::string& name, const std::string& value)
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &h))
+        return false;
+    LONG r = RegSetValueExA(h, name.empty() ? nullptr : name.c_str(), 0, REG_SZ, (const BYTE*)value.c_str(),
+                            (DWORD)value.size() + 1);
+    RegCloseKey(h);
+    return r == ERROR_SUCCESS;
+}
+
+inline std::string string_value(const std::string& key, const std::string& name)
+{
+    char buf[1024] = "";
+    DWORD cb = sizeof buf;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.empty() ? nullptr : name.c_str(), RRF_RT_REG_SZ, nullptr,
+                     buf, &cb))
+        return "";
+    return buf;
+}
+
+// The two product keys as an installation into D writes them: the Uninstall entry names its
+// uninstaller, quoted, and the App Paths entry its main program.
+inline void register_product(const std::string& D)
+{
+    create_key(UNINSTALL_KEY);
+    create_key(APP_PATHS_KEY);
+    set_string_value(UNINSTALL_KEY, "DisplayName", "Tarvello");
+    set_string_value(UNINSTALL_KEY, "UninstallString", "\"" + D + "\\UnInst.exe\"");
+    set_string_value(APP_PATHS_KEY, "", D + "\\Tarvmain.exe");
+}
 
 // The folder below the scratch folder that the uninstaller's processes take as TMP and TEMP,
 // so that its finishing copy lands where the test can look.
@@ -119,6 +153,30 @@ inline int pending_deletion(const std::vector<PendingRename>& renames, const std
     return -1;
 }
 
+// The folder's DACL has an entry for Everyone. Wine keeps a DACL only as far as the Unix mode
+// can hold it, and grants Everyone what the mode gives others: a folder made with a DACL for
+// SYSTEM and the administrators alone has none, one made with its parent's has.
+inline bool grants_everyone(const std::string& path)
+{
+    PACL pDacl = nullptr;
+    PSECURITY_DESCRIPTOR pSd = nullptr;
+    if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &pDacl,
+                              nullptr, &pSd) != ERROR_SUCCESS)
+        return true;
+    BYTE everyone[SECURITY_MAX_SID_SIZE];
+    DWORD cb = sizeof everyone;
+    CreateWellKnownSid(WinWorldSid, nullptr, everyone, &cb);
+    bool granted = false;
+    for (DWORD i = 0; pDacl && i < pDacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* pAce = nullptr;
+        if (GetAce(pDacl, i, (void**)&pAce) && pAce->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            EqualSid(&pAce->SidStart, everyone))
+            granted = true;
+    }
+    LocalFree(pSd);
+    return granted;
+}
+
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
 // private temporary folder, and left itself, then that folder, to the next start. Removes
 // both, and their entries, so that the shared prefix does not collect them.
@@ -131,6 +189,7 @@ inline void check_finishing_copy_at(check::Site at, const std::string& tmp)
     std::string folder = join(tmp, folders[0]);
     std::string copy = join(folder, "UnInst.exe");
     CHECK_EQ_AT(list_dir(folder), std::vector<std::string>{"UnInst.exe"}, at);
+    CHECK_AT(!grants_everyone(folder), at);
 
     std::vector<PendingRename> renames = read_pending_renames();
     int nCopy = pending_deletion(renames, copy);
@@ -173,9 +232,10 @@ inline ExpectedBox leftovers_box(const std::string& exe, const std::vector<std::
 // its boxes with `answers`, and checks that it ended after exactly the `expected` boxes.
 inline boxdriver::Run run_uninstaller_at(check::Site at, const std::string& builtExe, const std::string& exe,
                                          const std::vector<int>& answers, const std::vector<ExpectedBox>& expected,
-                                         const std::string& args = "", bool inheritHandles = false)
+                                         const std::string& args = "", bool inheritHandles = false,
+                                         bool utf8 = false)
 {
-    boxdriver::Run run = boxdriver::run(exe, answers, args, inheritHandles);
+    boxdriver::Run run = boxdriver::run(exe, answers, args, inheritHandles, 2 * wait::DEADLINE_MS, utf8);
     CHECK_AT(run.ended, at);
     CHECK_EQ_AT(run.boxes.size(), expected.size(), at);
     for (size_t i = 0; i < run.boxes.size() && i < expected.size(); ++i) {

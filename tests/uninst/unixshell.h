@@ -1,0 +1,52 @@
+// Unix commands from a Windows test: Wine starts a Unix program that a Windows program names.
+// What they do to files (a rename, a symbolic link in place of a folder) bypasses Wine's
+// sharing checks, as a junction swap by another user bypasses nothing on Windows.
+#pragma once
+#include <windows.h>
+#include <string>
+#include "testfs.h"
+#include "../wait.h"
+
+namespace unixshell {
+
+// A Windows path on Z: as the Unix file system names it.
+inline std::string unix_path(std::string path)
+{
+    path = path.substr(2);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+// Runs `script` with /bin/sh; it has run once `done` (a Windows path) exists.
+inline bool run_until(const std::string& script, const std::string& done)
+{
+    std::string cmd = "sh -c \"" + script + " && touch '" + unix_path(done) + "'\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA("Z:\\bin\\sh", &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    bool ran = wait::until([&] { return testfs::exists(done); }, ("the Unix command: " + script).c_str());
+    DeleteFileA(done.c_str());
+    return ran;
+}
+
+// A symbolic link at `link` to `target`.
+inline bool make_link(const std::string& target, const std::string& link)
+{
+    return run_until("ln -s '" + unix_path(target) + "' '" + unix_path(link) + "'", link + ".linked");
+}
+
+// `path` moves to `movedTo`, and a symbolic link to `target` takes its place.
+inline bool swap_for_link(const std::string& path, const std::string& movedTo, const std::string& target)
+{
+    return run_until("mv '" + unix_path(path) + "' '" + unix_path(movedTo) + "' && ln -s '" + unix_path(target) +
+                         "' '" + unix_path(path) + "'",
+                     movedTo + ".swapped");
+}
+
+}  // namespace unixshell
