@@ -11,8 +11,6 @@
 using namespace testfs;
 
 static std::string S;
-static const char UNINSTALL_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tarvello";
-static const char APP_PATHS_KEY[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Tarvmain.exe";
 
 // What the open log file holds, read through the setup program's own handle: nobody else may
 // open it.
@@ -138,8 +136,8 @@ static void test_earlier_log()
             {LOG_DIRECTORY, LOG_ROOT_NONE, D},                       // 0
             {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},      // 1
             {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},        // 2
-            {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},              // 3
-            {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY},              // 4
+            {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},        // 3
+            {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},        // 4
             {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},        // 5
         };
     };

@@ -502,8 +502,8 @@ static void test_foreign_copy()
         write_file(join(X, "Readme.txt"), "the copy's readme");
         write_file(join(X, PRODUCT_LOG_FILE), encode({{LOG_DIRECTORY, LOG_ROOT_NONE, X}, {LOG_FILE, LOG_ROOT_NONE, exe},
                                                       {LOG_FILE, LOG_ROOT_NONE, join(X, "Readme.txt")},
-                                                      {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_KEY},
-                                                      {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_KEY}}));
+                                                      {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+                                                      {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY}}));
         auto value = [&](const char* text) {
             std::string v = text;
             for (auto [mark, with] : {std::pair<std::string, std::string>{"%XU", X}, {"%R", real.D}, {"%X", X}}) {
@@ -514,21 +514,21 @@ static void test_foreign_copy()
             }
             return v;
         };
-        delete_key_tree(UNINSTALL_KEY);
-        delete_key_tree(APP_PATHS_KEY);
-        create_key(UNINSTALL_KEY);
-        create_key(APP_PATHS_KEY);
+        delete_key_tree(UNINSTALL_ENTRY_KEY);
+        delete_key_tree(APP_PATHS_ENTRY_KEY);
+        create_key(UNINSTALL_ENTRY_KEY);
+        create_key(APP_PATHS_ENTRY_KEY);
         if (c.uninstallString)
-            set_string_value(UNINSTALL_KEY, "UninstallString", value(c.uninstallString));
+            set_string_value(UNINSTALL_ENTRY_KEY, "UninstallString", value(c.uninstallString));
         if (c.appPath)
-            set_string_value(APP_PATHS_KEY, "", value(c.appPath));
+            set_string_value(APP_PATHS_ENTRY_KEY, "", value(c.appPath));
 
         run_uninstaller(g_exe, exe, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
         CHECK(!exists(X));
-        CHECK_EQ(key_exists(UNINSTALL_KEY), c.uninstallKept);
-        CHECK_EQ(key_exists(APP_PATHS_KEY), c.appPathsKept);
+        CHECK_EQ(key_exists(UNINSTALL_ENTRY_KEY), c.uninstallKept);
+        CHECK_EQ(key_exists(APP_PATHS_ENTRY_KEY), c.appPathsKept);
         if (c.uninstallKept && c.uninstallString)
-            CHECK_STR(string_value(UNINSTALL_KEY, "UninstallString").c_str(), value(c.uninstallString).c_str());
+            CHECK_STR(string_value(UNINSTALL_ENTRY_KEY, "UninstallString").c_str(), value(c.uninstallString).c_str());
         check_finishing_copy(g_tmp);
     }
     CHECK_CASE("");
@@ -589,7 +589,7 @@ static void test_renamed_uninstaller()
     CHECK(MoveFileA(h.exe.c_str(), renamed.c_str()));
     run_uninstaller(g_exe, renamed, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
     CHECK(list_dir(h.D) == std::vector<std::string>{"UnInst (1).exe"});
-    CHECK(!exists(h.P) && !key_exists(UNINSTALL_KEY) && !key_exists(APP_PATHS_KEY));
+    CHECK(!exists(h.P) && !key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(g_tmp);
 }
 

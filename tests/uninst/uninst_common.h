@@ -71,11 +71,11 @@ inline std::string string_value(const std::string& key, const std::string& name)
 // uninstaller, quoted, and the App Paths entry its main program.
 inline void register_product(const std::string& D)
 {
-    create_key(UNINSTALL_KEY);
-    create_key(APP_PATHS_KEY);
-    set_string_value(UNINSTALL_KEY, "DisplayName", "Tarvello");
-    set_string_value(UNINSTALL_KEY, "UninstallString", "\"" + D + "\\UnInst.exe\"");
-    set_string_value(APP_PATHS_KEY, "", D + "\\Tarvmain.exe");
+    create_key(UNINSTALL_ENTRY_KEY);
+    create_key(APP_PATHS_ENTRY_KEY);
+    set_string_value(UNINSTALL_ENTRY_KEY, "DisplayName", "Tarvello");
+    set_string_value(UNINSTALL_ENTRY_KEY, "UninstallString", "\"" + D + "\\UnInst.exe\"");
+    set_string_value(APP_PATHS_ENTRY_KEY, "", D + "\\Tarvmain.exe");
 }
 
 // The folder below the scratch folder that the uninstaller's processes take as TMP and TEMP,
