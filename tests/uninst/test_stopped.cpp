@@ -72,15 +72,16 @@ static void check_listed(const std::string& D, const std::vector<LogRecord>& pos
     }
 }
 
-// The uninstaller in D, or, when the run was stopped before it was installed, the built one put
-// there (it removes the program beside its log too): it accepts the log and nothing remains in
-// either run's folder, the installation's (base) or the program folders' (menu).
-static void check_removed(const std::string& base, const std::string& menu, const std::string& D,
+// The uninstaller in D accepts the log and nothing remains in either run's folder, the
+// installation's (base) or the program folders' (menu). A run stopped before it installed the
+// uninstaller leaves nothing to run it from: the way out is to install again with the same
+// choices, which carries the stopped run's log forward.
+static void check_removed(const std::string& base, const std::string& menu, const InstallChoices& choices,
                           const std::vector<LogRecord>& possible)
 {
-    const std::string uninstaller = join(D, "UnInst.exe");
+    const std::string uninstaller = join(choices.installDir, "UnInst.exe");
     if (!exists(uninstaller))
-        CHECK(CopyFileA(g_exe.c_str(), uninstaller.c_str(), TRUE));
+        run_installation(choices);
     run_uninstaller(g_exe, uninstaller, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
     for (const LogRecord& r : possible) {
         CHECK_CASE("removed: " + r.text);
@@ -139,7 +140,7 @@ static void test_stopped_everywhere(const std::string& K)
                 CHECK_EQ(code, (long)STOPPED);
             CHECK(list_dir(g_tmp).empty());
             check_listed(D, possible);
-            check_removed(base, menu, D, possible);
+            check_removed(base, menu, {D, P2, TRUE, row.bDesktop}, possible);
         }
         CHECK(bEnded);
     }
