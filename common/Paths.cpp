@@ -57,12 +57,6 @@ BOOL PathIsAbsolute(const char* pszPath)
     return pszPath[0] == '\\' && pszPath[1] == '\\' && pszPath[2] && pszPath[2] != '\\';
 }
 
-BOOL PathOfThisProgram(char* pszOut)
-{
-    DWORD cch = GetModuleFileNameA(nullptr, pszOut, PATH_CAPACITY);
-    return cch != 0 && cch < (DWORD)PATH_CAPACITY;
-}
-
 // "\\?\" and "\\.\" pass the system's checks and rules by, and reach devices.
 static BOOL PathIsDeviceForm(const char* pszPath)
 {

@@ -22,9 +22,6 @@ const char* PathGetName(const char* pszPath);
 // "X:\..." or "\\server\...": the only forms the installation writes.
 BOOL PathIsAbsolute(const char* pszPath);
 
-// The program's own full path. FALSE when it does not fit.
-BOOL PathOfThisProgram(char* pszOut);
-
 // What keeps a path's text from the one form below, checked on the text alone, in this order.
 enum PathFault
 {

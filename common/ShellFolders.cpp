@@ -4,8 +4,6 @@
 static const char s_szShellFoldersKey[] = SHELL_FOLDERS_KEY;
 static const char s_szProgramsValue[] = SHELL_PROGRAMS_VALUE;
 static const char s_szDesktopValue[] = SHELL_DESKTOP_VALUE;
-static const char s_szCommonProgramsValue[] = "Common Programs";
-static const char s_szCommonDesktopValue[] = "Common Desktop";
 static const char s_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
 static const char s_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
 
@@ -34,7 +32,7 @@ BOOL CShellFolders::Read(const char* pszProductFolder)
         !AddDefault(ROLE_PROGRAMS, s_szDefaultProgramsDir) || !AddDefault(ROLE_DESKTOP, s_szDefaultDesktopDir))
         return FALSE;
     int nUserFolders = m_nCount;
-    return ReadKey(HKEY_LOCAL_MACHINE, s_szCommonProgramsValue, s_szCommonDesktopValue) &&
+    return ReadKey(HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE, SHELL_COMMON_DESKTOP_VALUE) &&
            ReadOtherProfiles(nUserFolders);
 }
 

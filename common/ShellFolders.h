@@ -16,6 +16,9 @@
 #define SHELL_DESKTOP_VALUE "Desktop"
 #define SHELL_DEFAULT_PROGRAMS_DIR "C:\\WINDOWS\\Start Menu\\Programs"
 #define SHELL_DEFAULT_DESKTOP_DIR "C:\\WINDOWS\\Desktop"
+// The folders every user shares, in HKEY_LOCAL_MACHINE's key of the same name.
+#define SHELL_COMMON_PROGRAMS_VALUE "Common Programs"
+#define SHELL_COMMON_DESKTOP_VALUE "Common Desktop"
 
 class CShellFolders
 {

@@ -25,7 +25,7 @@ const char g_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
 const char g_szDesktopValue[] = SHELL_DESKTOP_VALUE;
 const char g_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
 const char g_szDisplayNameValue[] = "DisplayName";
-const char g_szUninstallStringValue[] = "UninstallString";
+const char g_szUninstallStringValue[] = UNINSTALL_STRING_VALUE;
 
 #define PRODUCT_PAYLOAD_ROW(id, name) {name, id, PAYLOAD_CRC_##id, ""},
 #define PRODUCT_PAYLOAD_ROW_WITH_SHORTCUT(id, name, shortcut) {name, id, PAYLOAD_CRC_##id, shortcut},

@@ -40,3 +40,7 @@
 #define UNINSTALL_ENTRY_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" PRODUCT_NAME
 #define APP_PATHS_KEY_PREFIX "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\"
 #define APP_PATHS_ENTRY_KEY APP_PATHS_KEY_PREFIX PRODUCT_MAIN_FILE
+
+// The Uninstall entry's value that names the uninstaller: what the uninstaller reads to know an
+// entry for its own.
+#define UNINSTALL_STRING_VALUE "UninstallString"

@@ -3,13 +3,11 @@
 #include "CompressedName.h"
 #include "ProductNames.h"
 #include "AnsiText.h"
+#include "ShellFolders.h"
 #include <objbase.h>
 #include <shlobj.h>
 
 static const char s_szRootName[] = "HKEY_LOCAL_MACHINE\\";
-// The value of the Uninstall entry that names the uninstaller, as the setup program writes it.
-static const char s_szUninstallStringValue[] = "UninstallString";
-static const char s_szShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // The shell folders that the setup program saves shortcuts in, read where it reads them.
 static const struct
@@ -17,10 +15,10 @@ static const struct
     HKEY hRoot;
     const char* pszValue;
 } s_rgShellFolders[] = {
-    {HKEY_CURRENT_USER, "Programs"},
-    {HKEY_CURRENT_USER, "Desktop"},
-    {HKEY_LOCAL_MACHINE, "Common Programs"},
-    {HKEY_LOCAL_MACHINE, "Common Desktop"},
+    {HKEY_CURRENT_USER, SHELL_PROGRAMS_VALUE},
+    {HKEY_CURRENT_USER, SHELL_DESKTOP_VALUE},
+    {HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE},
+    {HKEY_LOCAL_MACHINE, SHELL_COMMON_DESKTOP_VALUE},
 };
 
 // A file or folder is opened to be deleted, and shared for reading only, so that it cannot
@@ -56,7 +54,7 @@ void CRemover::ReadShellFolders()
         LinkedFolder& linked = m_linkedFolders[m_nLinkedFolders];
         char szValue[PATH_CAPACITY];
         HKEY hKey;
-        if (RegOpenKeyExA(folder.hRoot, s_szShellFoldersKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        if (RegOpenKeyExA(folder.hRoot, SHELL_FOLDERS_KEY, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
             continue;
         LONG lResult = ReadStringValue(hKey, folder.pszValue, szValue);
         RegCloseKey(hKey);
@@ -223,7 +221,7 @@ static BOOL IsKeyOfThisInstallation(HKEY hKey, const char* pszKey, const char* p
     if (!PathJoin(szExpected, pszProductFolder, bUninstallEntry ? PRODUCT_UNINSTALLER_FILE : PRODUCT_MAIN_FILE))
         return FALSE;
     char szValue[PATH_CAPACITY];
-    LONG lResult = ReadStringValue(hKey, bUninstallEntry ? s_szUninstallStringValue : nullptr, szValue);
+    LONG lResult = ReadStringValue(hKey, bUninstallEntry ? UNINSTALL_STRING_VALUE : nullptr, szValue);
     if (lResult == ERROR_FILE_NOT_FOUND)
         return TRUE;
     if (lResult != ERROR_SUCCESS)
