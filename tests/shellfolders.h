@@ -2,6 +2,7 @@
 // read, set, removed, and Wine's own rewrite of it got out of the way first.
 #pragma once
 #include "shelllink.h"
+#include "testfs.h"
 #include <string>
 #include <vector>
 
@@ -114,6 +115,17 @@ struct Saved
     {
         set_value(USER_KEY, hadUser ? userValue.c_str() : nullptr, userType, name);
         set_value(KEY, had ? value.c_str() : nullptr, type, name);
+    }
+};
+
+// The folder moved into a fresh folder of its own name below dir for the scope, and put back at
+// its end: the uninstaller takes shortcuts and program folders only in the shell's folders.
+struct Moved : Saved
+{
+    std::string path;
+    Moved(const char* folderName, const char* dir) : Saved(folderName), path(testfs::fresh_dir(dir, folderName))
+    {
+        set_folder(folderName, path.c_str());
     }
 };
 

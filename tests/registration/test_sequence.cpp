@@ -314,11 +314,10 @@ int main(int argc, char** argv)
     g_exe = argv[1];
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
+    // Each test sets its own desktop; the saved one comes back at the end.
     shellfolders::Saved savedDesktop;
-    shellfolders::Saved savedPrograms("Programs");
-    // The uninstaller takes shortcuts and program folders only where the setup program puts them.
-    g_programs = fresh_dir(S.c_str(), "Programs");
-    shellfolders::set_folder("Programs", g_programs.c_str());
+    shellfolders::Moved programs("Programs", S.c_str());
+    g_programs = programs.path;
     test_complete_runs();
     test_runs_over_an_earlier_installation();
     test_runs_that_stop();

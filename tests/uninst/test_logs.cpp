@@ -758,9 +758,8 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
-    shellfolders::Saved savedPrograms("Programs");
-    g_programs = fresh_dir(S.c_str(), "Programs");
-    shellfolders::set_folder("Programs", g_programs.c_str());
+    shellfolders::Moved programs("Programs", S.c_str());
+    g_programs = programs.path;
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 

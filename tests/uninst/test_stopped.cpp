@@ -159,13 +159,9 @@ int main(int argc, char** argv)
     std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
     g_tmp = use_private_temp(S);
 
-    shellfolders::Saved savedDesktop;
-    shellfolders::Saved savedPrograms("Programs");
-    const std::string K = fresh_dir(S.c_str(), "Desktop");
-    shellfolders::set_desktop(K.c_str());
-    // The uninstaller takes shortcuts and program folders only where the setup program puts them.
-    g_programs = fresh_dir(S.c_str(), "Programs");
-    shellfolders::set_folder("Programs", g_programs.c_str());
+    shellfolders::Moved desktop("Desktop", S.c_str()), programs("Programs", S.c_str());
+    const std::string& K = desktop.path;
+    g_programs = programs.path;
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
     test_stopped_everywhere(K);
