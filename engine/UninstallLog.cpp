@@ -9,7 +9,6 @@
 // never ends in a torn record or in stale bytes.
 #include "SetupApp.h"
 #include "Product.h"
-#include "Directories.h"
 #include "UninstallLog.h"
 #include "LogCheckpoint.h"
 #include "LogFile.h"
@@ -132,7 +131,9 @@ void CSetupApp::PlaceUninstallLog()
 {
     CString strFolder = m_strLogFolder;
     m_strLogFolder.Empty();
-    if (strFolder.IsEmpty() || !DirHasDirectoryBit(strFolder))
+    // A folder that does not exist holds no earlier log and takes no new one: both the reading
+    // and the opening below fail for it.
+    if (strFolder.IsEmpty())
         return;
     CString strPath = strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
     m_strLogCarried = LogCarriedRecords(strFolder, strPath);
