@@ -1,5 +1,5 @@
 #!/bin/sh
-# damage-payload.sh <payload.rc> <out dir> <compressed file name> <offset>
+# damage-payload.sh <PayloadFiles.rc> <out dir> <compressed file name> <offset>
 # Writes <out dir>/damaged.rc: the payload resource script with one resource replaced by a
 # copy of it whose byte at <offset> is inverted.
 set -eu

@@ -6,9 +6,9 @@ static const WCHAR s_wszServerPrefix[] = L"\\\\?\\UNC\\";
 static const int LOCAL_PREFIX_LENGTH = 4;
 static const int SERVER_PREFIX_LENGTH = 8;
 
-// Room for a final path: the system may return it longer than the checked one (a link
-// resolved), up to its own limit.
-static const DWORD FINAL_PATH_CAPACITY = 32768;
+// Room for a final path. A checked path holds fewer than MAX_PATH characters, so a final path
+// longer than that with its "\\?\UNC\" prefix cannot be the same place.
+static const DWORD FINAL_PATH_CAPACITY = MAX_PATH + 8;
 
 static BOOL StartsWith(const WCHAR* pwsz, const WCHAR* pwszPrefix, int cchPrefix)
 {
@@ -36,7 +36,7 @@ void CCheckedItem::Close()
 // "\\server\share\...". Case may differ.
 BOOL CCheckedItem::IsFinalPath(HANDLE hItem, const WCHAR* pwszPath)
 {
-    static WCHAR wszFinal[FINAL_PATH_CAPACITY];
+    WCHAR wszFinal[FINAL_PATH_CAPACITY];
     DWORD cch = GetFinalPathNameByHandleW(hItem, wszFinal, FINAL_PATH_CAPACITY, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (cch == 0 || cch >= FINAL_PATH_CAPACITY)
         return FALSE;

@@ -28,7 +28,7 @@ static const DWORD FOLDER_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // A shortcut is read from the handle that deletes it, so that what was read is what goes.
 static const DWORD SHORTCUT_ACCESS = DELETE | GENERIC_READ;
 // Every shortcut the setup program saves is far smaller.
-static const DWORD SHORTCUT_CAPACITY = 65536;
+static const DWORD SHORTCUT_CAPACITY = 8192;
 
 CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers), m_nLinkedFolders(0) {}
 
@@ -186,7 +186,7 @@ void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
     CCheckedItem::OpenResult result = OpenShortcut(item, pszPath);
     if (result == CCheckedItem::ITEM_GONE)
         return;
-    static BYTE rgbLink[SHORTCUT_CAPACITY];
+    BYTE rgbLink[SHORTCUT_CAPACITY];
     DWORD cbLink = 0;
     char szTarget[PATH_CAPACITY];
     if (result != CCheckedItem::ITEM_OPENED || !item.ReadAll(rgbLink, SHORTCUT_CAPACITY, &cbLink) ||
