@@ -42,7 +42,7 @@ static void ShowOutcome(const CLeftoverList& leftovers)
         ShowMessage(IDS_REMOVED, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    static char szText[2 * MESSAGE_CAPACITY + CLeftoverList::LIST_CAPACITY + 4];
+    char szText[2 * MESSAGE_CAPACITY + CLeftoverList::LIST_CAPACITY + 4];
     HMODULE hModule = GetModuleHandleA(nullptr);
     int cch = LoadStringA(hModule, IDS_NOT_ALL_REMOVED, szText, MESSAGE_CAPACITY);
     lstrcpyA(szText + cch, "\n\n");
