@@ -1,9 +1,9 @@
-# The product table, as the build reads it: engine/ProductNames.h states it once, for the
+# The product table, as the build reads it: common/ProductNames.h states it once, for the
 # programs and the build alike.
 
 # read_product_table(<ids> <names>): the rows' resource ids and file names, in row order.
 function(read_product_table ids_out names_out)
-  set(header ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../engine/ProductNames.h)
+  set(header ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../common/ProductNames.h)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
   file(STRINGS ${header} name_defines REGEX "^#define PRODUCT_[A-Z_]+_FILE \"")
   foreach(line ${name_defines})

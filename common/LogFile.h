@@ -1,8 +1,8 @@
-// CLogFile: the uninstall log (its format in UninstallLog.h), read whole and checked before
+// CLogFile: the uninstall log (its format in UninstallLogFormat.h), read whole and checked before
 // anything is removed.
 #pragma once
 #include <windows.h>
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 
 class CLogFile
 {

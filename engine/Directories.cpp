@@ -1,7 +1,7 @@
 // The directory operations shared by the wizard's checks and the installation.
 #include "SetupApp.h"
 #include "Directories.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "Paths.h"
 
 #ifndef FILE_ATTRIBUTE_INTEGRITY_STREAM

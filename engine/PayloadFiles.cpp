@@ -3,7 +3,7 @@
 #include "SetupApp.h"
 #include "Product.h"
 #include "SetupChoices.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "MessageBox.h"
 #include "Crc16.h"
 #include "Lz32.h"

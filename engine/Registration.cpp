@@ -3,7 +3,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "RegistryHooks.h"
 
 RegCreateKeyExAProc g_pfnRegCreateKeyExA = RegCreateKeyExA;

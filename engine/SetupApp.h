@@ -3,7 +3,7 @@
 #pragma once
 #include "WinApp.h"
 #include "String.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 
 class CSetupApp : public CWinApp
 {

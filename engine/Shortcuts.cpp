@@ -5,7 +5,7 @@
 #include "SetupChoices.h"
 #include "Product.h"
 #include "RegistryValue.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "Directories.h"
 #include <shlobj.h>
 

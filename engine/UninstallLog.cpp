@@ -9,7 +9,7 @@
 // never ends in a torn record or in stale bytes.
 #include "SetupApp.h"
 #include "Product.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "LogCheckpoint.h"
 #include "LogFile.h"
 #include "CheckedLog.h"
@@ -23,7 +23,7 @@ static void LogCheckpoint()
         g_pfnLogCheckpoint();
 }
 
-// One record's bytes, laid out as UninstallLog.h describes (the header's fields are already
+// One record's bytes, laid out as UninstallLogFormat.h describes (the header's fields are already
 // little-endian on this processor).
 static CString LogEncodeRecord(DWORD dwKind, DWORD dwRoot, const char* pszText)
 {

@@ -25,7 +25,7 @@
 #define IDB_SIDE_PICTURE           120
 
 // Payload (INSTALLATION_FILE resources): numbered in the product table, PRODUCT_FILES in
-// engine/ProductNames.h.
+// common/ProductNames.h.
 
 // Controls
 #define IDC_BROWSE                 1000

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <stdio.h>
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include <string>
 #include <vector>
 
@@ -84,7 +84,7 @@ struct LogRecord
     bool operator==(const LogRecord& o) const { return kind == o.kind && root == o.root && text == o.text; }
 };
 
-// The uninstall log's encoder and parser, both from UninstallLog.h.
+// The uninstall log's encoder and parser, both from UninstallLogFormat.h.
 
 // A 32-bit field's bytes, little-endian, and the field at a place in bytes.
 inline std::string le32(uint32_t v)

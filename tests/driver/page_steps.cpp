@@ -386,7 +386,7 @@ static void step_expect_check(const std::vector<std::string>& w)
 
 using testfs::LogRecord;
 
-// Scripts name a record's kind as engine/UninstallLog.h does; print-log says it in words.
+// Scripts name a record's kind as common/UninstallLogFormat.h does; print-log says it in words.
 static const struct { const char* name; LogRecordKind kind; const char* words; } s_recordKinds[] = {
     {"LOG_DIRECTORY", LOG_DIRECTORY, "directory"},
     {"LOG_FILE", LOG_FILE, "file"},
@@ -399,7 +399,7 @@ static LogRecordKind record_kind(const std::string& name)
     for (const auto& k : s_recordKinds)
         if (name == k.name)
             return k.kind;
-    fail("unknown record kind " + name + " (kinds are named as in engine/UninstallLog.h)");
+    fail("unknown record kind " + name + " (kinds are named as in common/UninstallLogFormat.h)");
 }
 
 static std::string kind_name(unsigned kind)

@@ -3,7 +3,7 @@
 #include "testfs.h"
 #include "logged.h"
 #include "SetupApp.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "Directories.h"
 #include "FolderSecurity.h"
 #include "acl.h"

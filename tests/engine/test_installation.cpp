@@ -2,7 +2,7 @@
 // finalisation and the closing message.
 #include "check.h"
 #include "installation_run.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "resource.h"
 #include "acl.h"
 

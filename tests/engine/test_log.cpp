@@ -4,7 +4,7 @@
 #include "check.h"
 #include "testfs.h"
 #include "SetupApp.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "LogCheckpoint.h"
 #include <functional>
 

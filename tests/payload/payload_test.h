@@ -7,7 +7,7 @@
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "Crc16.h"
 #include "resource.h"
 

@@ -4,7 +4,7 @@
 // uninstaller then accepts and removes whole.
 #include "uninst_common.h"
 #include "installation_run.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "RegistryHooks.h"
 #include "resource.h"
 #include "shellfolders.h"

@@ -5,7 +5,7 @@
 #include "testfs.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
-#include "UninstallLog.h"
+#include "UninstallLogFormat.h"
 #include "shellfolders.h"
 #include "shelllink.h"
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The uninstall log, PRODUCT_LOG_FILE: written by the installation (UninstallLog.cpp), read by
-// the uninstaller and the setup program alike (common/LogFile.cpp) and by the tests, all from
+// The uninstall log, PRODUCT_LOG_FILE: written by the installation (engine/UninstallLog.cpp), read
+// by the uninstaller and the setup program alike (common/LogFile.cpp) and by the tests, all from
 // this description.
 // A headerless sequence of records, each laid out as
 //   0x00  kind    uint32 LE: LOG_DIRECTORY .. LOG_SHORTCUT
