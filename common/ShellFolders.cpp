@@ -1,12 +1,6 @@
 #include "ShellFolders.h"
 #include <sddl.h>
 
-static const char s_szShellFoldersKey[] = SHELL_FOLDERS_KEY;
-static const char s_szProgramsValue[] = SHELL_PROGRAMS_VALUE;
-static const char s_szDesktopValue[] = SHELL_DESKTOP_VALUE;
-static const char s_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
-static const char s_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
-
 static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 static const char s_szProfilePathValue[] = "ProfileImagePath";
 
@@ -28,8 +22,8 @@ BOOL CShellFolders::Read(const char* pszProductFolder)
 {
     m_nCount = 0;
     lstrcpynA(m_szProductFolder, pszProductFolder, PATH_CAPACITY);
-    if (!ReadKey(HKEY_CURRENT_USER, s_szProgramsValue, s_szDesktopValue) ||
-        !AddDefault(ROLE_PROGRAMS, s_szDefaultProgramsDir) || !AddDefault(ROLE_DESKTOP, s_szDefaultDesktopDir))
+    if (!ReadKey(HKEY_CURRENT_USER, SHELL_PROGRAMS_VALUE, SHELL_DESKTOP_VALUE) ||
+        !AddDefault(ROLE_PROGRAMS, SHELL_DEFAULT_PROGRAMS_DIR) || !AddDefault(ROLE_DESKTOP, SHELL_DEFAULT_DESKTOP_DIR))
         return FALSE;
     int nUserFolders = m_nCount;
     return ReadKey(HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE, SHELL_COMMON_DESKTOP_VALUE) &&
@@ -69,7 +63,7 @@ BOOL CShellFolders::IsShellFolderOrAbove(const char* pszDir) const
 BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue)
 {
     HKEY hKey;
-    if (RegOpenKeyExA(hRoot, s_szShellFoldersKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(hRoot, SHELL_FOLDERS_KEY, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
         return TRUE;
     BOOL bAdded = TRUE;
     for (DWORD dwIndex = 0; bAdded; ++dwIndex) {

@@ -19,13 +19,7 @@ const char g_szRunningSetupName[] = "Local\\" PRODUCT_NAME " Setup";
 
 const char g_szCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 const char g_szProgramFilesValue[] = "ProgramFilesDir";
-const char g_szShellFoldersKey[] = SHELL_FOLDERS_KEY;
-const char g_szProgramsValue[] = SHELL_PROGRAMS_VALUE;
-const char g_szDefaultProgramsDir[] = SHELL_DEFAULT_PROGRAMS_DIR;
-const char g_szDesktopValue[] = SHELL_DESKTOP_VALUE;
-const char g_szDefaultDesktopDir[] = SHELL_DEFAULT_DESKTOP_DIR;
 const char g_szDisplayNameValue[] = "DisplayName";
-const char g_szUninstallStringValue[] = UNINSTALL_STRING_VALUE;
 
 #define PRODUCT_PAYLOAD_ROW(id, name) {name, id, PAYLOAD_CRC_##id, ""},
 #define PRODUCT_PAYLOAD_ROW_WITH_SHORTCUT(id, name, shortcut) {name, id, PAYLOAD_CRC_##id, shortcut},
@@ -37,8 +31,8 @@ const PayloadEntry g_payloadTable[PAYLOAD_COUNT] = {
 
 CString ProductReadProgramsDir()
 {
-    CString strProgramsDir = g_szDefaultProgramsDir;
-    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szProgramsValue, strProgramsDir);
+    CString strProgramsDir = SHELL_DEFAULT_PROGRAMS_DIR;
+    RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_PROGRAMS_VALUE, strProgramsDir);
     return strProgramsDir;
 }
 

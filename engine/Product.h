@@ -17,15 +17,9 @@ extern const char g_szRunningSetupName[];       // held while a Setup runs
 // Registry: program files (HKLM)
 extern const char g_szCurrentVersionKey[];
 extern const char g_szProgramFilesValue[];
-// Registry: the user's shell folders (HKCU)
-extern const char g_szShellFoldersKey[];
-extern const char g_szProgramsValue[];
-extern const char g_szDefaultProgramsDir[];
-extern const char g_szDesktopValue[];
-extern const char g_szDefaultDesktopDir[];
-// Registry: written under HKLM
+// Registry: written under HKLM (the Uninstall entry's UninstallString is ProductNames.h's; the
+// user's shell folders are read as ShellFolders.h names them)
 extern const char g_szDisplayNameValue[];
-extern const char g_szUninstallStringValue[];
 
 const WORD HOTKEY_CTRL_ALT_Q = MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT);   // 0x0651
 

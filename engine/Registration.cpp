@@ -39,7 +39,7 @@ BOOL CSetupApp::RegisterProduct()
     }
     // Quoted: the installation directory may hold spaces.
     CString strUninstall = CString("\"") + g_strInstallDir + g_szUninstallExe + "\"";
-    BOOL bSet = RegSetString(hKey, g_szUninstallStringValue, strUninstall);
+    BOOL bSet = RegSetString(hKey, UNINSTALL_STRING_VALUE, strUninstall);
     RegCloseKey(hKey);
     if (!bSet)
         return FALSE;

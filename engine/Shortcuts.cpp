@@ -7,6 +7,7 @@
 #include "RegistryValue.h"
 #include "UninstallLogFormat.h"
 #include "Directories.h"
+#include "ShellFolders.h"
 #include <shlobj.h>
 
 // The folder a shortcut is saved in, in canonical form; FALSE when there is none.
@@ -25,8 +26,8 @@ static BOOL ShortcutProgramFolder(CString& strFolder)
 // it; a folder without one gets no shortcut, as a link that could not be saved.
 static BOOL ShortcutDesktopFolder(CString& strFolder)
 {
-    CString strRead = g_szDefaultDesktopDir;
-    RegReadStringValue(HKEY_CURRENT_USER, g_szShellFoldersKey, g_szDesktopValue, strRead);
+    CString strRead = SHELL_DEFAULT_DESKTOP_DIR;
+    RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_DESKTOP_VALUE, strRead);
     return DirGetCanonicalPath(strRead, strFolder);
 }
 

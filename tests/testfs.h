@@ -3,12 +3,20 @@
 #include <windows.h>
 #include <stdio.h>
 #include "UninstallLogFormat.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace testfs {
 
 inline std::string join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+
+// A path as the build passes it ("Z:/work/..."), in the form Windows writes it.
+inline std::string windows_path(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 
 inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -3,15 +3,14 @@
 // by full path, as the scenario no_dll_from_download_folder shows.
 #include "check.h"
 #include "pe_imports.h"
-#include <algorithm>
+#include "testfs.h"
 #include <string>
 
 int main(int argc, char** argv)
 {
     if (!CHECK_EQ(argc, 2))
         return check_summary();
-    std::string exe = argv[1];
-    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::string exe = testfs::windows_path(argv[1]);
     pe::check_only_known_dlls(exe);
     return check_summary();
 }

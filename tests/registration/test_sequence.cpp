@@ -311,8 +311,7 @@ int main(int argc, char** argv)
         printf("usage: test_sequence <UnInst.exe>\n");
         return 2;
     }
-    g_exe = argv[1];
-    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    g_exe = windows_path(argv[1]);
     g_tmp = use_private_temp(S);
     // Each test sets its own desktop; the saved one comes back at the end.
     shellfolders::Saved savedDesktop;

@@ -184,10 +184,8 @@ int main(int argc, char** argv)
         printf("usage: test_checked_item <UnInst.exe> <planted program>\n");
         return 2;
     }
-    std::string uninstaller = argv[1];
-    g_planted = argv[2];
-    std::replace(uninstaller.begin(), uninstaller.end(), '/', '\\');
-    std::replace(g_planted.begin(), g_planted.end(), '/', '\\');
+    std::string uninstaller = windows_path(argv[1]);
+    g_planted = windows_path(argv[2]);
     test_open_and_delete();
     test_reparse_point_refused();
     test_held_folder_stays();

@@ -15,8 +15,7 @@ int main(int argc, char** argv)
         printf("usage: test_halfway <UnInst.exe>\n");
         return 2;
     }
-    std::string exe = argv[1];
-    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::string exe = windows_path(argv[1]);
     std::string tmp = use_private_temp(S);
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);

@@ -751,12 +751,9 @@ int main(int argc, char** argv)
         printf("usage: test_logs <UnInst.exe> <probe DLL> <planted program>\n");
         return 2;
     }
-    g_exe = argv[1];
-    g_probe = argv[2];
-    g_planted = argv[3];
-    std::replace(g_planted.begin(), g_planted.end(), '/', '\\');
-    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
-    std::replace(g_probe.begin(), g_probe.end(), '/', '\\');
+    g_exe = windows_path(argv[1]);
+    g_probe = windows_path(argv[2]);
+    g_planted = windows_path(argv[3]);
     g_tmp = use_private_temp(S);
     shellfolders::Moved programs("Programs", S.c_str());
     g_programs = programs.path;

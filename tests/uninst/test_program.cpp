@@ -5,7 +5,6 @@
 #include "versioninfo.h"
 #include "testfs.h"
 #include "pe_imports.h"
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,9 +74,7 @@ int main(int argc, char** argv)
 {
     if (!CHECK_EQ(argc, 3))
         return check_summary();
-    std::string exe = argv[1], manifest = argv[2];
-    std::replace(exe.begin(), exe.end(), '/', '\\');
-    std::replace(manifest.begin(), manifest.end(), '/', '\\');
+    std::string exe = windows_path(argv[1]), manifest = windows_path(argv[2]);
     test_form(exe);
     test_version(exe);
     test_icon_and_manifest(exe, manifest);

@@ -174,8 +174,7 @@ int main(int argc, char** argv)
         printf("usage: test_roundtrip <UnInst.exe> [codepage932]\n");
         return 2;
     }
-    g_exe = argv[1];
-    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    g_exe = windows_path(argv[1]);
     g_tmp = use_private_temp(S);
 
     shellfolders::Moved desktop("Desktop", S.c_str()), programs("Programs", S.c_str());

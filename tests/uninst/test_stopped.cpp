@@ -155,8 +155,7 @@ int main(int argc, char** argv)
     if (argc == 7 && std::string(argv[2]) == "stop-at")
         return child(argv);
     S = check::scratch();
-    g_exe = argv[1];
-    std::replace(g_exe.begin(), g_exe.end(), '/', '\\');
+    g_exe = windows_path(argv[1]);
     g_tmp = use_private_temp(S);
 
     shellfolders::Moved desktop("Desktop", S.c_str()), programs("Programs", S.c_str());

@@ -4,7 +4,6 @@
 // one after it. Each check names the program in both values it compares.
 #include "check.h"
 #include "testfs.h"
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,8 +88,7 @@ int main(int argc, char** argv)
     CHECK_EQ(_WIN32_WINNT, 0x0601);
     const char* programs[] = {"Setup.exe", "UnInst.exe", "Tarvmain.exe"};
     for (int i = 0; i < 3; ++i) {
-        std::string path = argv[i + 1];
-        std::replace(path.begin(), path.end(), '/', '\\');
+        std::string path = windows_path(argv[i + 1]);
         CHECK_STR(header_versions(programs[i], path).c_str(),
                   versions(programs[i], MINIMUM_MAJOR, MINIMUM_MINOR, MINIMUM_MAJOR, MINIMUM_MINOR).c_str());
         CHECK_STR(manifest_ids(programs[i], path).c_str(), expected_ids(programs[i]).c_str());
