@@ -109,7 +109,6 @@ static void test_canonical_path()
         CHECK_EQ(DirGetCanonicalPath(c.path.c_str(), strCanonical) != FALSE, c.made);
         CHECK_STR(strCanonical, c.made ? c.canonical.c_str() : "unchanged");
     }
-    CHECK_CASE("");
 }
 
 static void test_create_chain()

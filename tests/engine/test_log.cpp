@@ -208,7 +208,6 @@ static void test_earlier_log()
         }
         CHECK_EQ(g_seen.size(), 1 + row.run.size());
     }
-    CHECK_CASE("");
 }
 
 int main()

@@ -209,12 +209,11 @@ static void test_desktop_canonical()
         if (c.folder.empty()) {
             CHECK(records.empty());
         } else {
-            CHECK(records == (std::vector<LogRecord>{shortcut_record(join(c.folder, "Tarvello.lnk"))}));
+            CHECK_EQ(records, (std::vector<LogRecord>{shortcut_record(join(c.folder, "Tarvello.lnk"))}));
             CHECK_EQ(list_dir(c.folder).size(), 1u);
         }
         CHECK(list_dir(join(blank, "Desk")).empty());
     }
-    CHECK_CASE("");
 }
 
 int main()

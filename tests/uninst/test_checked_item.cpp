@@ -67,7 +67,6 @@ static void test_open_and_delete()
         if (!c.survivor.empty())
             CHECK(exists(c.survivor));
     }
-    CHECK_CASE("");
     CloseHandle(hBusy);
 }
 
@@ -152,7 +151,6 @@ static void test_exact_ansi()
         if (c.exact)
             CHECK_STR(out, c.ansi);
     }
-    CHECK_CASE("");
 }
 
 static std::string g_planted;

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     // the file it was to become, and the same name could be anybody's: it stays, and with it
     // the installation directory. Everything recorded goes.
     run_uninstaller(exe, join(D, "UnInst.exe"), {IDYES}, {confirm_box(exe), leftovers_box(exe, {D})});
-    CHECK(list_dir(D) == std::vector<std::string>{"Readme.tx_"});
+    CHECK_EQ(list_dir(D), std::vector<std::string>{"Readme.tx_"});
     CHECK(!exists(join(S, "Menu")));
     CHECK(!key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(tmp);

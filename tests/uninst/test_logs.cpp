@@ -531,7 +531,6 @@ static void test_foreign_copy()
             CHECK_STR(string_value(UNINSTALL_ENTRY_KEY, "UninstallString").c_str(), value(c.uninstallString).c_str());
         check_finishing_copy(g_tmp);
     }
-    CHECK_CASE("");
     register_product(real.D);
     CHECK(all_there(real) && exists(real.log));
 }
@@ -547,7 +546,7 @@ static void test_leftover_names()
     run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
     std::vector<std::string> left = list_dir(h.D);
     std::sort(left.begin(), left.end());
-    CHECK(left == (std::vector<std::string>{"Readme.tx_", "Readme.txt", "Tarvmain.ex_", "Tarvmain.exe", "Tarvmain.gi_",
+    CHECK_EQ(left, (std::vector<std::string>{"Readme.tx_", "Readme.txt", "Tarvmain.ex_", "Tarvmain.exe", "Tarvmain.gi_",
                                             "Tarvmain.hl_"}));
     check_finishing_copy(g_tmp);
 }
@@ -588,7 +587,7 @@ static void test_renamed_uninstaller()
     const std::string renamed = join(h.D, "UnInst (1).exe");
     CHECK(MoveFileA(h.exe.c_str(), renamed.c_str()));
     run_uninstaller(g_exe, renamed, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, {h.D})});
-    CHECK(list_dir(h.D) == std::vector<std::string>{"UnInst (1).exe"});
+    CHECK_EQ(list_dir(h.D), std::vector<std::string>{"UnInst (1).exe"});
     CHECK(!exists(h.P) && !key_exists(UNINSTALL_ENTRY_KEY) && !key_exists(APP_PATHS_ENTRY_KEY));
     check_finishing_copy(g_tmp);
 }
@@ -653,7 +652,6 @@ static void test_copy_replaced_before_start()
         }
         DeleteFileA(mark.c_str());
     }
-    CHECK_CASE("");
     SetEnvironmentVariableA("TARV_PLANTED_MARK", nullptr);
 }
 
@@ -722,7 +720,6 @@ static void test_swapped_after_the_check()
         else
             check_finishing_copy(g_tmp);
     }
-    CHECK_CASE("");
 }
 
 // Folders go deepest first, whatever order the log holds them in: a reinstall's log may hold
