@@ -64,8 +64,28 @@ struct Hresult
     bool operator==(const Hresult& o) const { return hr == o.hr; }
 };
 
-// A value as a failure shows it.
-inline std::string show(const std::string& s) { return "\"" + s + "\""; }
+// A value as a failure shows it. A text is shown whole, as a C literal would write it: a NUL
+// inside it, or any other byte outside printable ASCII, in hex ("a\x00b"), so that what cannot
+// be printed is neither lost nor confused with what can.
+inline std::string show(const std::string& s)
+{
+    std::string shown = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += (char)c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c < ' ' || c > '~') {
+            char sz[8];
+            snprintf(sz, sizeof sz, "\\x%02x", c);
+            shown += sz;
+        } else {
+            shown += (char)c;
+        }
+    }
+    return shown + "\"";
+}
 inline std::string show(const char* s) { return s ? show(std::string(s)) : "(null)"; }
 inline std::string show(char* s) { return show((const char*)s); }
 inline std::string show(bool b) { return b ? "true" : "false"; }

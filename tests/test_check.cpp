@@ -25,6 +25,7 @@ static int fail_on_purpose()
     CHECK_HR_AT(E_ACCESSDENIED, S_OK, at);
     CHECK_NE_AT(std::string("same"), "same", at);
     CHECK_EQ_AT((std::vector<std::string>{"a", "b"}), std::vector<std::string>{"a"}, at);
+    CHECK_EQ_AT(std::string("C:\\a\0b\"\n\x82", 9), std::string("C:\\a"), at);
     return check_summary();
 }
 
@@ -45,7 +46,10 @@ static const char s_szExpected[] =
     "FAILED sample.cpp:10: (std::vector<std::string>{\"a\", \"b\"}) == std::vector<std::string>{\"a\"}\n"
     "  left:  {\"a\", \"b\"}\n"
     "  right: {\"a\"}\n"
-    "1 passed, 6 failed\n";
+    "FAILED sample.cpp:10: std::string(\"C:\\\\a\\0b\\\"\\n\\x82\", 9) == std::string(\"C:\\\\a\")\n"
+    "  left:  \"C:\\\\a\\x00b\\\"\\n\\x82\"\n"
+    "  right: \"C:\\\\a\"\n"
+    "1 passed, 7 failed\n";
 
 // Runs this program on purpose to fail, its output going to a file; returns that output without
 // carriage returns, and its exit code.
