@@ -1,11 +1,14 @@
-// One whole installation and the uninstall log it left, for the tests of the sequence and of
-// the uninstaller.
+// One whole installation and the uninstall log it left, and the records that a complete run
+// leaves, for the tests of the sequence and of the uninstaller.
 #pragma once
 #include "check.h"
 #include "testfs.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
 #include "SetupChoices.h"
+#include "ProductNames.h"
+#include "UninstallLogFormat.h"
+#include <initializer_list>
 
 struct InstallChoices
 {
@@ -39,3 +42,37 @@ inline InstallationRun run_installation_at(check::Site at, const InstallChoices&
     return run;
 }
 #define run_installation(...) run_installation_at(HERE, __VA_ARGS__)
+
+// The records of a complete run, numbered 1 to 14 as the uninstaller reads them; D the
+// installation directory, P the program folder, K the desktop.
+inline std::vector<testfs::LogRecord> complete_run_records(const std::string& D, const std::string& P,
+                                                           const std::string& K)
+{
+    using testfs::join;
+    return {
+        {LOG_DIRECTORY, LOG_ROOT_NONE, D},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.hlp")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.gid")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},
+        {LOG_FILE, LOG_ROOT_NONE, join(D, "Readme.txt")},
+        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
+        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
+        {LOG_DIRECTORY, LOG_ROOT_NONE, P},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello.lnk")},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Help.lnk")},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Uninstall.lnk")},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(P, "Tarvello Readme.lnk")},
+        {LOG_SHORTCUT, LOG_ROOT_NONE, join(K, "Tarvello.lnk")},
+    };
+}
+
+// The records numbered in `numbers`, in that order.
+inline std::vector<testfs::LogRecord> pick(const std::vector<testfs::LogRecord>& all,
+                                           std::initializer_list<int> numbers)
+{
+    std::vector<testfs::LogRecord> picked;
+    for (int n : numbers)
+        picked.push_back(all[n - 1]);
+    return picked;
+}

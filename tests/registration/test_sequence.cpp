@@ -26,37 +26,6 @@ static std::string reg_string(const char* key, const char* name)
     return buf;
 }
 
-// The records of a complete run, numbered 1 to 14 as the uninstaller reads them; D the
-// installation directory, P the program folder, K the desktop.
-static std::vector<LogRecord> full_log(const std::string& D, const std::string& P, const std::string& K)
-{
-    return {
-        {LOG_DIRECTORY, LOG_ROOT_NONE, D},
-        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.exe"},
-        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.hlp"},
-        {LOG_FILE, LOG_ROOT_NONE, D + "\\Tarvmain.gid"},
-        {LOG_FILE, LOG_ROOT_NONE, D + "\\UnInst.exe"},
-        {LOG_FILE, LOG_ROOT_NONE, D + "\\Readme.txt"},
-        {LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY},
-        {LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY},
-        {LOG_DIRECTORY, LOG_ROOT_NONE, P},
-        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello.lnk"},
-        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Help.lnk"},
-        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Uninstall.lnk"},
-        {LOG_SHORTCUT, LOG_ROOT_NONE, P + "\\Tarvello Readme.lnk"},
-        {LOG_SHORTCUT, LOG_ROOT_NONE, K + "\\Tarvello.lnk"},
-    };
-}
-
-// The records numbered in `numbers`, in that order.
-static std::vector<LogRecord> pick(const std::vector<LogRecord>& all, std::initializer_list<int> numbers)
-{
-    std::vector<LogRecord> picked;
-    for (int n : numbers)
-        picked.push_back(all[n - 1]);
-    return picked;
-}
-
 using Outcome = InstallationRun;
 
 static Outcome install(const std::string& D, const std::string& P, BOOL bDesktop)
@@ -88,7 +57,7 @@ static void test_complete_runs()
     const std::string P = join(fresh_dir(g_programs.c_str(), "Menu"), "Tarvello");
     const std::string K = fresh_dir(S.c_str(), "Desk");
     shellfolders::set_desktop(K.c_str());
-    const std::vector<LogRecord> all = full_log(D, P, K);
+    const std::vector<LogRecord> all = complete_run_records(D, P, K);
 
     {
         CHECK_CASE("new installation directory and program folder");
@@ -117,7 +86,7 @@ static void test_complete_runs()
         shellfolders::set_desktop(K2.c_str());
         Outcome o = install(D2, P2, FALSE);
         check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
-        check_log(o, pick(full_log(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+        check_log(o, pick(complete_run_records(D2, P2, K2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
         CHECK(list_dir(K2).empty());
     }
 }
@@ -173,7 +142,7 @@ static void test_runs_over_an_earlier_installation()
         BOOL bDesktop;
         EarlierLog earlier;
         Obstacle obstacle;
-        std::initializer_list<int> second;    // the second run's own records (of its full log)
+        std::initializer_list<int> second;    // the second run's own records (of a complete run's)
         std::initializer_list<int> carried;   // the first run's records after them
         bool uninstall;
     } rows[] = {
@@ -193,7 +162,7 @@ static void test_runs_over_an_earlier_installation()
         const std::string menu = fresh_dir(g_programs.c_str(), "Again" + std::to_string(nRow));
         const std::string D = join(dir, "Tarvello"), P = join(menu, "Menu");
         const std::string P2 = row.otherFolder ? join(menu, row.otherFolder) : P;
-        const std::vector<LogRecord> first = full_log(D, P, K);
+        const std::vector<LogRecord> first = complete_run_records(D, P, K);
         check_log(install(D, P, TRUE), first);
         spoil_log(D, row.earlier);
 
@@ -207,7 +176,7 @@ static void test_runs_over_an_earlier_installation()
             CloseHandle(hMain);
         bool bFails = row.obstacle != NO_OBSTACLE;
         check_final_message(o, bFails ? IDS_NOT_INSTALLED : IDS_INSTALLED, bFails ? MB_ICONHAND : MB_ICONEXCLAMATION);
-        std::vector<LogRecord> expected = pick(full_log(D, P2, K), row.second);
+        std::vector<LogRecord> expected = pick(complete_run_records(D, P2, K), row.second);
         for (const LogRecord& r : pick(first, row.carried))
             expected.push_back(r);
         check_log(o, expected);
@@ -235,9 +204,9 @@ static void test_runs_that_stop()
         Outcome o = install(D, P, TRUE);
         g_pfnRegCreateKeyExA = RegCreateKeyExA;
         check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
+        check_log(o, pick(complete_run_records(D, P, K), {1, 2, 3, 4, 5, 6}));
         CHECK(!exists(P));
-        check_uninstalled(D, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6}));
+        check_uninstalled(D, pick(complete_run_records(D, P, K), {1, 2, 3, 4, 5, 6}));
     }
     // The upper level is made and logged; without the last one there is no program folder, so
     // no shortcut is attempted.
@@ -246,7 +215,7 @@ static void test_runs_that_stop()
         std::string D = join(S, "Apps\\NoFolder"), P = join(g_programs, "Menu\\New\\bad<name");
         Outcome o = install(D, P, TRUE);
         check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-        std::vector<LogRecord> expected = pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
+        std::vector<LogRecord> expected = pick(complete_run_records(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8});
         expected.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, join(g_programs, "Menu\\New")});
         check_log(o, expected);
         CHECK(list_dir(join(g_programs, "Menu\\New")).empty());
@@ -263,10 +232,10 @@ static void test_runs_that_stop()
         for (int i = 0; i < 1 + 4; ++i)
             CoUninitialize();
         check_final_message(o, IDS_NOT_INSTALLED, MB_ICONHAND);
-        check_log(o, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        check_log(o, pick(complete_run_records(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
         CHECK(list_dir(P).empty());
         CHECK(list_dir(K).empty());
-        check_uninstalled(D, pick(full_log(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        check_uninstalled(D, pick(complete_run_records(D, P, K), {1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 }
 
@@ -294,7 +263,7 @@ static void test_missing_programs_folder()
         CHECK(!exists(programs));
         shellfolders::set_folder("Programs", programs.c_str());
         const std::string D = join(join(S, "Apps"), row.base), P = join(programs, "Tarvello");
-        const std::vector<LogRecord> all = full_log(D, P, K);
+        const std::vector<LogRecord> all = complete_run_records(D, P, K);
         Outcome o = install(D, P, TRUE);
         check_final_message(o, IDS_INSTALLED, MB_ICONEXCLAMATION);
         check_log(o, all);

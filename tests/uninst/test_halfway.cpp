@@ -26,14 +26,7 @@ int main(int argc, char** argv)
     if (!run.boxes.empty())
         CHECK_EQ(run.boxes.front().id, (UINT)IDS_BAD_RESOURCES);
     CHECK(run.haveLog);
-    const std::vector<LogRecord> expected = {
-        {LOG_DIRECTORY, LOG_ROOT_NONE, D},
-        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.exe")},
-        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.hlp")},
-        {LOG_FILE, LOG_ROOT_NONE, join(D, "Tarvmain.gid")},
-        {LOG_FILE, LOG_ROOT_NONE, join(D, "UnInst.exe")},
-    };
-    CHECK_EQ(run.records, expected);
+    CHECK_EQ(run.records, pick(complete_run_records(D, join(S, "Menu"), ""), {1, 2, 3, 4, 5}));
 
     // The compressed copy of the damaged file was left beside it, but the log does not record
     // the file it was to become, and the same name could be anybody's: it stays, and with it

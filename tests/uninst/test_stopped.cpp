@@ -92,21 +92,6 @@ static void check_removed(const std::string& base, const std::string& menu, cons
     check_finishing_copy(g_tmp);
 }
 
-// The records of a complete run into D and P with the desktop shortcut in K.
-static std::vector<LogRecord> full_log(const std::string& D, const std::string& P, const std::string& K)
-{
-    std::vector<LogRecord> records = {{LOG_DIRECTORY, LOG_ROOT_NONE, D}};
-    for (const char* name : {"Tarvmain.exe", "Tarvmain.hlp", "Tarvmain.gid", "UnInst.exe", "Readme.txt"})
-        records.push_back({LOG_FILE, LOG_ROOT_NONE, join(D, name)});
-    records.push_back({LOG_REGKEY, LOG_ROOT_HKLM, UNINSTALL_ENTRY_KEY});
-    records.push_back({LOG_REGKEY, LOG_ROOT_HKLM, APP_PATHS_ENTRY_KEY});
-    records.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, P});
-    for (const char* name : {"Tarvello.lnk", "Tarvello Help.lnk", "Tarvello Uninstall.lnk", "Tarvello Readme.lnk"})
-        records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(P, name)});
-    records.push_back({LOG_SHORTCUT, LOG_ROOT_NONE, join(K, "Tarvello.lnk")});
-    return records;
-}
-
 static void test_stopped_everywhere(const std::string& K)
 {
     struct
@@ -128,10 +113,10 @@ static void test_stopped_everywhere(const std::string& K)
             const std::string run = "Run" + std::to_string(++nBase);
             const std::string base = fresh_dir(S.c_str(), run), menu = fresh_dir(g_programs.c_str(), run);
             const std::string D = join(base, "Tarvello"), P = join(menu, "Menu"), P2 = join(menu, row.pszFolder);
-            std::vector<LogRecord> possible = full_log(D, P2, K);
+            std::vector<LogRecord> possible = complete_run_records(D, P2, K);
             if (row.bEarlier) {
                 run_installation({D, P, TRUE, TRUE});
-                for (const LogRecord& r : full_log(D, P, K))
+                for (const LogRecord& r : complete_run_records(D, P, K))
                     possible.push_back(r);
             }
             long code = run_child(n, D, P2, row.bDesktop);
