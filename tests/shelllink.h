@@ -50,15 +50,16 @@ inline Link read(const std::string& lnk)
     use([&](IShellLinkA* link, IPersistFile* file) {
         if (file->Load(wide(lnk).c_str(), STGM_READ) != S_OK)
             return;
-        char buf[MAX_PATH];
+        // Room for a path of MAX_PATH - 1 characters in bytes: two a character in code page 932.
+        char buf[3 * MAX_PATH];
         l.loaded = true;
-        if (link->GetPath(buf, MAX_PATH, nullptr, 0) == S_OK)
+        if (link->GetPath(buf, sizeof buf, nullptr, 0) == S_OK)
             l.target = buf;
-        if (link->GetPath(buf, MAX_PATH, nullptr, SLGP_RAWPATH) == S_OK)
+        if (link->GetPath(buf, sizeof buf, nullptr, SLGP_RAWPATH) == S_OK)
             l.rawPath = buf;
-        if (SUCCEEDED(link->GetDescription(buf, MAX_PATH)))
+        if (SUCCEEDED(link->GetDescription(buf, sizeof buf)))
             l.description = buf;
-        if (SUCCEEDED(link->GetWorkingDirectory(buf, MAX_PATH)))
+        if (SUCCEEDED(link->GetWorkingDirectory(buf, sizeof buf)))
             l.workingDir = buf;
         link->GetHotkey(&l.hotkey);
     });

@@ -1,8 +1,8 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
 // shortcut: nothing of the product remains, after one installation or two into the same
-// places, with installation folders up to the longest the wizard accepts and in code page 932
-// too; and what it must leave (a file of the user's, a
-// file in use, a key that gained a subkey) stays, listed in its final box.
+// places, with installation folders up to the longest the wizard accepts, and in code page 932
+// with folders at the byte boundary and at the character limit; and what it must leave (a file
+// of the user's, a file in use, a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "resource.h"
@@ -19,20 +19,38 @@ static std::string g_programs;  // the user's Programs folder for this run
 
 struct Installed
 {
+    std::string above;  // the folder that held the installation folder before it was made
     std::string D, P, uninstaller;
     std::vector<LogRecord> records;
 };
+
+static int char_count(const std::string& ansi)
+{
+    return MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), (int)ansi.size(), nullptr, 0);
+}
+
+// The levels of `path` below `dir`: its separators past it, as whole characters, since a trail
+// byte may be 0x5C.
+static size_t levels_below(const std::string& dir, const std::string& path)
+{
+    size_t n = 0;
+    for (const char* p = path.c_str() + dir.size(); *p; p = CharNextA(p))
+        n += *p == '\\';
+    return n;
+}
 
 static bool product_item_exists(const LogRecord& r)
 {
     return r.kind == LOG_REGKEY ? key_exists(r.text) : exists(r.text);
 }
 
-// Installs with every option into D and P, the desktop being K; of D one level is new, of P
-// `programLevels`.
-static Installed install(const std::string& D, const std::string& P, const std::string& K, size_t programLevels = 1)
+// Installs with every option into D and P, the desktop being K; D lies in `above`, and of P
+// `programLevels` levels are new.
+static Installed install(const std::string& above, const std::string& D, const std::string& P, const std::string& K,
+                         size_t programLevels = 1)
 {
     Installed inst;
+    inst.above = above;
     inst.D = D;
     inst.P = P;
     InstallationRun run = run_installation({D, P});
@@ -41,7 +59,7 @@ static Installed install(const std::string& D, const std::string& P, const std::
         CHECK_EQ(run.boxes.back().id, (UINT)IDS_INSTALLED);
     CHECK(run.haveLog);
     inst.records = run.records;
-    CHECK_EQ(inst.records.size(), 13u + programLevels);
+    CHECK_EQ(inst.records.size(), 12u + levels_below(above, D) + programLevels);
     for (const LogRecord& r : inst.records)
         CHECK(product_item_exists(r));
     CHECK(exists(join(K, "Tarvello.lnk")));
@@ -54,7 +72,7 @@ static Installed install(const std::string& D, const std::string& P, const std::
 static Installed install_below(const std::string& name, const std::string& K)
 {
     std::string base = fresh_dir(S.c_str(), name);
-    return install(join(base, "Tarvello"), join(g_programs, name), K);
+    return install(base, join(base, "Tarvello"), join(g_programs, name), K);
 }
 
 // Installed twice into the same places: the second run makes neither folder, and its log
@@ -62,7 +80,7 @@ static Installed install_below(const std::string& name, const std::string& K)
 static Installed install_twice_below(const std::string& name, const std::string& K)
 {
     Installed first = install_below(name, K);
-    return install(first.D, first.P, K);
+    return install(first.above, first.D, first.P, K);
 }
 
 static void test_nothing_remains(const std::string& K, const Installed& inst)
@@ -73,7 +91,7 @@ static void test_nothing_remains(const std::string& K, const Installed& inst)
         CHECK(!product_item_exists(r));
     }
     // The folders that held the installation were there before it and stay.
-    CHECK(list_dir(inst.D.substr(0, inst.D.rfind('\\'))).empty());
+    CHECK(list_dir(inst.above).empty());
     CHECK(exists(K));
     check_finishing_copy(g_tmp);
 }
@@ -121,35 +139,88 @@ static void test_long_install_folders(const std::string& K)
         std::string name = std::to_string(n) + " characters";
         CHECK_CASE(name.c_str());
         std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
-        test_nothing_remains(K, install(path_of_length(base, n), join(g_programs, "Len" + std::to_string(n)), K));
+        test_nothing_remains(K, install(base, path_of_length(base, n), join(g_programs, "Len" + std::to_string(n)), K));
     }
 }
 
-// Under code page 932 a program folder of 90 double-byte characters, some with the trail byte
-// 0x5C, gives shortcut paths longer than MAX_PATH - 1 bytes yet shorter in characters: the
-// installation records them, and the uninstaller takes them as they are.
-static void test_double_byte_program_folder(const std::string& K)
+// `path` grown by levels below it to `cch` characters or `cbMax` bytes, whichever comes first, in
+// code page 932: double-byte characters, every other one with the trail byte 0x5C, and a single
+// byte one where only one byte is left. The levels stay below 85 characters: the host's file
+// system holds at most 255 bytes of UTF-8 in a name, and Wine cuts a longer one.
+static std::string double_byte_path(std::string path, int cch, size_t cb = 3 * MAX_PATH)
+{
+    int cchName = 80;
+    for (int c = char_count(path); c < cch && path.size() < cb; ++c, ++cchName) {
+        if (cchName == 80) {
+            // A new level, with room for one character at least.
+            if (c + 2 > cch || path.size() + 2 > cb)
+                break;
+            path += "\\";
+            ++c;
+            cchName = 0;
+        }
+        path += path.size() + 2 <= cb ? (c % 2 ? "\x95\x5C" : "\x82\xA0") : "x";  // a kanji, a kana
+    }
+    return path;
+}
+
+// The longest names that the installation puts into its folders.
+static const char s_szLongestFile[] = "Tarvmain.exe";
+static const char s_szLongestShortcut[] = "Tarvello Uninstall.lnk";
+
+// Where a folder of a row ends.
+enum Boundary
+{
+    SHORT_FOLDER,     // one level of a few characters
+    AT_BYTES,         // the longest path in it takes MAX_PATH bytes, one more than an ANSI buffer
+                      // of MAX_PATH holds
+    AT_CHARACTERS,    // the longest that fits: its longest path takes MAX_PATH - 1 characters
+};
+
+// The folder below `dir` that `boundary` asks for, given the longest name in it; that longest
+// path is checked against the boundary.
+static std::string folder_at(const std::string& dir, Boundary boundary, const char* pszLongestName)
+{
+    std::string name = std::string("\\") + pszLongestName;
+    if (boundary == SHORT_FOLDER)
+        return join(dir, "Tarvello");
+    std::string folder = boundary == AT_BYTES ? double_byte_path(dir, MAX_PATH, MAX_PATH - name.size())
+                                              : double_byte_path(dir, MAX_PATH - 1 - (int)name.size());
+    std::string longest = folder + name;
+    CHECK(char_count(longest) < MAX_PATH);
+    if (boundary == AT_BYTES)
+        CHECK_EQ(longest.size(), (size_t)MAX_PATH);
+    else
+        CHECK(char_count(longest) == MAX_PATH - 1 && longest.size() > 2 * MAX_PATH - 100);
+    return folder;
+}
+
+// Under code page 932 the installation folder and the program folder at the byte boundary and at
+// the character limit (246 and 236 characters, nearly all double-byte, far more bytes): the
+// installation records everything in them, and the uninstaller removes it all.
+static void test_double_byte_folders(const std::string& K)
 {
     if (!CHECK_EQ(GetACP(), 932u))
         return;
-    // Below an upper level long enough, as the Start menu's folder is, for the longest shortcut
-    // path to take about 280 bytes wherever the scratch folder is.
-    std::string base = fresh_dir(S.c_str(), "DoubleByte");
-    std::string P = join(g_programs, std::string(std::max<int>(1, 280 - (int)(g_programs.size() + 2 + 180 + 23)), 'p'));
-    // Two levels of 45 characters: one of 90 would take 270 bytes in the UTF-8 name that Wine
-    // gives the Unix file system, whose limit of 255 a name then loses its end to, silently.
-    for (int level = 0; level < 2; ++level) {
-        P += "\\";
-        for (int i = 0; i < 45; i += 2)
-            P += i + 1 < 45 ? "\x82\xA0\x95\x5C" : "\x82\xA0";  // a kana, and a kanji ending in 0x5C
+    struct
+    {
+        const char* name;
+        Boundary installDir, programFolder;
+    } rows[] = {
+        {"a shortcut path of MAX_PATH bytes", SHORT_FOLDER, AT_BYTES},
+        {"the longest program folder", SHORT_FOLDER, AT_CHARACTERS},
+        {"a file path of MAX_PATH bytes", AT_BYTES, SHORT_FOLDER},
+        {"the longest installation folder", AT_CHARACTERS, SHORT_FOLDER},
+        {"both the longest", AT_CHARACTERS, AT_CHARACTERS},
+    };
+    for (const auto& row : rows) {
+        CHECK_CASE(row.name);
+        std::string base = fresh_dir(S.c_str(), "DoubleByte");
+        std::string D = folder_at(base, row.installDir, s_szLongestFile);
+        std::string P = folder_at(g_programs, row.programFolder, s_szLongestShortcut);
+        test_nothing_remains(K, install(base, D, P, K, levels_below(g_programs, P)));
+        RemoveDirectoryA(base.c_str());
     }
-    Installed inst = install(join(base, "Tarvello"), P, K, 3);
-    const std::string longest = join(inst.P, "Tarvello Uninstall.lnk");
-    int cch = MultiByteToWideChar(CP_ACP, 0, longest.c_str(), -1, nullptr, 0) - 1;
-    CHECK(longest.size() > 259u);
-    CHECK(cch < 260);
-    CHECK_NE(std::find(inst.records.begin(), inst.records.end(), LogRecord{LOG_SHORTCUT, LOG_ROOT_NONE, longest}), inst.records.end());
-    test_nothing_remains(K, inst);
 }
 
 // Wine keeps the desktop as a link to the user's home, and a system may redirect it: a
@@ -184,7 +255,7 @@ int main(int argc, char** argv)
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 
     if (argc > 2 && std::string(argv[2]) == "codepage932") {
-        test_double_byte_program_folder(K);
+        test_double_byte_folders(K);
         return check_summary();
     }
     test_nothing_remains(K, install_below("Complete", K));
