@@ -31,7 +31,7 @@ BOOL CCheckedLog::Check(const CLogFile& log, const char* pszProductFolder)
     }
     CShellFolders shellFolders;
     if (!shellFolders.Read(m_szProductFolder))
-        return Refuse(-1, RULE_NO_MEMORY);
+        return Refuse(-1, RULE_SHELL_FOLDERS_UNREAD);
     for (int i = 0; i < log.GetCount(); ++i) {
         LogRule rule = TakeRecord(log, i, shellFolders);
         if (rule != RULE_NONE)

@@ -23,6 +23,7 @@ enum LogRule
 {
     RULE_NONE,               // accepted
     RULE_NO_MEMORY,          // no record: the check itself could not run
+    RULE_SHELL_FOLDERS_UNREAD,  // no record: the shell's folders could not be read to the end
     RULE_DEVICE_FORM,        // "\\?\" or "\\.\"
     RULE_STREAM,             // a colon after the drive
     RULE_NOT_IN_FORM,        // an empty component, one that ends in a dot or a space, a "..", a
@@ -55,7 +56,7 @@ public:
     // The canonical folder that holds the product's files.
     const char* GetProductFolder() const { return m_szProductFolder; }
 
-    // The index of the first record refused, or -1 (none, or RULE_NO_MEMORY).
+    // The index of the first record refused, or -1 (none, or a rule of no record).
     int GetRefusedRecord() const { return m_nRefusedRecord; }
     LogRule GetRefusalRule() const { return m_refusalRule; }
 

@@ -7,6 +7,16 @@ static const char s_szProfilePathValue[] = "ProfileImagePath";
 // A profile list entry is named by its user's SID, in its string form.
 static const int SID_TEXT_CAPACITY = 256;
 
+RegEnumValueAProc g_pfnRegEnumValueA = RegEnumValueA;
+
+// The result of reading one value or subkey: ERROR_MORE_DATA (too long) and ERROR_INVALID_DATA
+// (no text) pass that one over. Any other error ends the read, since it recurs at every index:
+// a key deleted while it is open answers ERROR_KEY_DELETED for each, for 2^32 of them.
+static BOOL ShellIsEntryPassedOver(LONG lResult)
+{
+    return lResult == ERROR_MORE_DATA || lResult == ERROR_INVALID_DATA;
+}
+
 CShellFolders::CShellFolders() : m_pFolders(nullptr), m_nCount(0), m_nCapacity(0)
 {
     m_szProductFolder[0] = 0;
@@ -74,13 +84,15 @@ BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char
             break;
         if (lResult == ERROR_SUCCESS)
             bAdded = Add(role, szPath);
+        else if (!ShellIsEntryPassedOver(lResult))
+            bAdded = FALSE;
     }
     RegCloseKey(hKey);
     return bAdded;
 }
 
-// ERROR_SUCCESS for a value that holds text; anything else but ERROR_NO_MORE_ITEMS for one to
-// pass over (too long, or no text).
+// ERROR_SUCCESS for a value that holds text, ERROR_NO_MORE_ITEMS past the last, or the error
+// that ShellIsEntryPassedOver judges.
 LONG CShellFolders::ReadValue(HKEY hKey, DWORD dwIndex, Role* pRole, char* pszPath, const char* pszProgramsValue,
                               const char* pszDesktopValue)
 {
@@ -88,7 +100,7 @@ LONG CShellFolders::ReadValue(HKEY hKey, DWORD dwIndex, Role* pRole, char* pszPa
     DWORD cchName = sizeof szName;
     DWORD dwType;
     DWORD cbData = PATH_CAPACITY - 1;
-    LONG lResult = RegEnumValueA(hKey, dwIndex, szName, &cchName, nullptr, &dwType, (BYTE*)pszPath, &cbData);
+    LONG lResult = g_pfnRegEnumValueA(hKey, dwIndex, szName, &cchName, nullptr, &dwType, (BYTE*)pszPath, &cbData);
     if (lResult != ERROR_SUCCESS)
         return lResult;
     if (dwType != REG_SZ && dwType != REG_EXPAND_SZ)
@@ -175,6 +187,8 @@ BOOL CShellFolders::ReadOtherProfiles(int nUserFolders)
             break;
         if (lResult == ERROR_SUCCESS && ReadProfile(szSid, szProfile) && !PathEqual(szProfile, szCurrentProfile))
             bAdded = AddInProfile(szProfile, szCurrentProfile, nUserFolders);
+        else if (lResult != ERROR_SUCCESS && !ShellIsEntryPassedOver(lResult))
+            bAdded = FALSE;
     }
     RegCloseKey(hList);
     return bAdded;

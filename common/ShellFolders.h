@@ -20,6 +20,10 @@
 #define SHELL_COMMON_PROGRAMS_VALUE "Common Programs"
 #define SHELL_COMMON_DESKTOP_VALUE "Common Desktop"
 
+// The values are enumerated through this; a test replaces it to delete a key while it is read.
+typedef LONG(WINAPI* RegEnumValueAProc)(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+extern RegEnumValueAProc g_pfnRegEnumValueA;
+
 class CShellFolders
 {
 public:
@@ -27,7 +31,8 @@ public:
     ~CShellFolders();
 
     // Reads the folders. A folder on a server other than pszProductFolder's share is left out
-    // unread, since looking it up would reach that server. FALSE when memory runs out.
+    // unread, since looking it up would reach that server. FALSE when memory runs out, or when a
+    // key cannot be read to its end (deleted meanwhile): a folder missed could then be removed.
     BOOL Read(const char* pszProductFolder);
 
     // The canonical pszFolder is a Programs or a Desktop folder, or lies below a Programs

@@ -224,6 +224,20 @@ inline std::string image_name(HANDLE process)
     return QueryFullProcessImageNameA(process, 0, image, &cch) ? image : "?";
 }
 
+// The processor time a process has used, as "1.25 s": a program that waits uses almost none,
+// one that loops keeps adding to it.
+inline std::string processor_time(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return "? s";
+    ULONGLONG ticks = ((ULONGLONG)kernel.dwHighDateTime << 32 | kernel.dwLowDateTime) +
+                      ((ULONGLONG)user.dwHighDateTime << 32 | user.dwLowDateTime);
+    char text[32];
+    snprintf(text, sizeof text, "%.2f s", ticks / 1e7);
+    return text;
+}
+
 struct Family
 {
     std::map<DWORD, HANDLE> processes;  // the started program and every process it started
@@ -256,13 +270,15 @@ struct Family
         CloseHandle(snap);
     }
 
-    // The programs of the family that still run, for a report.
+    // The programs of the family that still run, each with the processor time it has used,
+    // for a report.
     std::string running() const
     {
         std::string names;
         for (auto& p : processes) {
             if (p.second && WaitForSingleObject(p.second, 0) == WAIT_TIMEOUT)
-                names += (names.empty() ? "" : ", ") + image_name(p.second);
+                names += (names.empty() ? "" : ", ") + image_name(p.second) + " (" + processor_time(p.second) +
+                         " of processor time)";
         }
         return names;
     }
