@@ -50,8 +50,11 @@ void CSetupApp::RunInstallation()
     BOOL bResult = IsDirectory(g_strInstallDir) ||
                    InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor());
     // A directory that existed gets the log now, a failed stage too: a folder that exists but
-    // is no plain directory still receives the earlier records, or an empty log.
-    PlaceUninstallLog();
+    // is no plain directory still receives the earlier records, or an empty log. A folder whose
+    // log cannot be opened (another run holds it) gets nothing: whatever it made there would be
+    // left out of the log.
+    if (!PlaceUninstallLog())
+        bResult = FALSE;
     FlushUninstallLog();
     for (InstStageProc pfnStage : s_stages) {
         if (!bResult)

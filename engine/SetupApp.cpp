@@ -1,7 +1,20 @@
-// The application object's construction: no uninstall log is open until the installation
-// opens one.
+// The application object's construction, and the uninstall log's operations, which its
+// CUninstallLog carries out.
 #include "SetupApp.h"
 
-CSetupApp::CSetupApp() : CWinApp(nullptr), m_hLogFile(INVALID_HANDLE_VALUE) {}
+CSetupApp::CSetupApp() : CWinApp(nullptr) {}
 
 CSetupApp::~CSetupApp() {}
+
+void CSetupApp::OpenUninstallLog(CString strFolder) { m_uninstallLog.Open(strFolder); }
+
+void CSetupApp::WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText)
+{
+    m_uninstallLog.Write(nKind, dwRoot, strText);
+}
+
+BOOL CSetupApp::PlaceUninstallLog() { return m_uninstallLog.Place(); }
+
+void CSetupApp::FlushUninstallLog() { m_uninstallLog.Flush(); }
+
+void CSetupApp::CloseUninstallLog() { m_uninstallLog.Close(); }

@@ -3,7 +3,7 @@
 #pragma once
 #include "WinApp.h"
 #include "String.h"
-#include "UninstallLogFormat.h"
+#include "UninstallLog.h"
 
 class CSetupApp : public CWinApp
 {
@@ -34,24 +34,20 @@ public:
     BOOL CreateStartMenuShortcuts();
     BOOL CreateDesktopShortcut();
 
-    // uninstall log (UninstallLog.cpp): kept in memory from the start, and in strFolder's
-    // PRODUCT_LOG_FILE from the moment that folder exists, whole after every record. An empty
-    // strFolder keeps it in memory only.
+    // uninstall log, a CUninstallLog that these operations hand on to: kept in memory from the
+    // start, and in strFolder's PRODUCT_LOG_FILE from the moment that folder exists, whole after
+    // every record. An empty strFolder keeps it in memory only.
     void OpenUninstallLog(CString strFolder);
     void WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText);
-    // Puts the log into its folder if that exists now; the earlier log found there is
-    // carried forward when the uninstaller's rules accept it. Only the first call acts.
-    void PlaceUninstallLog();
+    // Puts the log into its folder (CUninstallLog::Place); FALSE when it has no file there.
+    BOOL PlaceUninstallLog();
     // The end of a stage: what the log holds reaches the disk.
     void FlushUninstallLog();
     void CloseUninstallLog();
+    const CUninstallLog& GetUninstallLog() const { return m_uninstallLog; }
 
-    HANDLE m_hLogFile;       // the log in its folder; INVALID_HANDLE_VALUE until placed
-    CString m_strLogFolder;  // where the log goes; emptied once placing was tried
-    // The log's bytes as in the file, CString keeping binary data by its length: this run's
-    // records in their order, then the earlier installation's records not made again.
-    CString m_strLogRun;
-    CString m_strLogCarried;
+private:
+    CUninstallLog m_uninstallLog;
 };
 
 // The program's one application object, defined beside its run.

@@ -1,13 +1,8 @@
-// The uninstall log: kept in memory while the installation folder does not exist, and in that
-// folder from the moment it does, so that a run ended at any moment leaves a whole log of
-// everything it made there. The file holds, at every moment:
-//   this run's records, in the order they were made, then
-//   the earlier installation's records that this run has not made again (the carried ones).
-// A new record rewrites the file from the end of this run's part with one WriteFile: the record,
-// then the carried records still missing. A carried record that the new one repeats is exactly
-// as long (PathEqual holds only for texts of equal length), so the file only ever grows: it
-// never ends in a torn record or in stale bytes.
-#include "SetupApp.h"
+// The uninstall log's writer. A new record rewrites the file from the end of this run's part
+// with one WriteFile: the record, then the carried records still missing. A carried record is
+// replaced only by a record of the same byte length (LogFindItem), so the file only ever grows:
+// it never ends in a torn record or in stale bytes.
+#include "UninstallLog.h"
 #include "Product.h"
 #include "UninstallLogFormat.h"
 #include "LogCheckpoint.h"
@@ -17,10 +12,10 @@
 
 LogCheckpointProc g_pfnLogCheckpoint = nullptr;
 
-static void LogCheckpoint()
+static void LogCheckpoint(HANDLE hFile)
 {
     if (g_pfnLogCheckpoint)
-        g_pfnLogCheckpoint();
+        g_pfnLogCheckpoint(hFile);
 }
 
 // One record's bytes, laid out as UninstallLogFormat.h describes (the header's fields are already
@@ -50,7 +45,9 @@ static int LogFindItem(const CString& strRecords, DWORD dwKind, const char* pszT
         LogRecordHeader header = LogHeaderAt(strRecords, nOffset);
         *pcbRecord = (int)(LOG_TEXT_OFFSET + header.cbText);
         CString strText((const char*)strRecords + nOffset + LOG_TEXT_OFFSET, (int)header.cbText);
-        if (header.dwKind == dwKind && PathEqual(strText, pszText))
+        // The same length first: the file stays whole only because a replaced record keeps
+        // its byte length, whatever PathEqual makes of texts that differ in length.
+        if (header.dwKind == dwKind && header.cbText == (uint32_t)lstrlenA(pszText) && PathEqual(strText, pszText))
             return nOffset;
     }
     return -1;
@@ -93,82 +90,95 @@ static CString LogCarriedRecords(const CString& strFolder, const CString& strPat
     return strCarried;
 }
 
-// One WriteFile at dwOffset: the offset travels with the call, so no second call can be cut off
-// from it.
-static void LogWriteAt(HANDLE hFile, DWORD dwOffset, const CString& strBytes)
+CUninstallLog::CUninstallLog() : m_hFile(INVALID_HANDLE_VALUE), m_bPlacingTried(FALSE) {}
+
+CUninstallLog::~CUninstallLog() { Close(); }
+
+BOOL CUninstallLog::IsPlaced() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+CString CUninstallLog::GetBytes() const { return m_strRun + m_strCarried; }
+
+void CUninstallLog::Open(const CString& strFolder)
 {
-    if (strBytes.IsEmpty())
-        return;
-    OVERLAPPED position = {};
-    position.Offset = dwOffset;
-    DWORD cbWritten;
-    WriteFile(hFile, strBytes, (DWORD)strBytes.GetLength(), &cbWritten, &position);
+    Close();
+    m_strFolder = strFolder;
+    m_bPlacingTried = FALSE;
+    m_strRun.Empty();
+    m_strCarried.Empty();
 }
 
-// Makes the newly opened file hold strBytes with one write over its start: the file only grows
+BOOL CUninstallLog::Place()
+{
+    if (m_bPlacingTried)
+        return IsPlaced();
+    m_bPlacingTried = TRUE;
+    // A folder that does not exist holds no earlier log and takes no new one: both the reading
+    // and the opening below fail for it.
+    if (m_strFolder.IsEmpty())
+        return FALSE;
+    CString strPath = m_strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
+    m_strCarried = LogCarriedRecords(m_strFolder, strPath);
+    // Not shared: nobody else, another run in this folder included, may change the log while
+    // it is written. No child process needs the handle, so none inherits it.
+    m_hFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    if (!IsPlaced())
+        return FALSE;
+    StartFile();
+    return TRUE;
+}
+
+void CUninstallLog::Write(LogRecordKind nKind, DWORD dwRoot, const CString& strText)
+{
+    DWORD dwRunEnd = (DWORD)m_strRun.GetLength();
+    CString strRecord = LogEncodeRecord(nKind, dwRoot, strText);
+    m_strRun += strRecord;
+    m_strCarried = LogWithoutItem(m_strCarried, nKind, strText);
+    if (IsPlaced())
+        WriteAt(dwRunEnd, strRecord + m_strCarried);
+    else if (nKind == LOG_DIRECTORY && !m_bPlacingTried && PathEqual(strText, m_strFolder))
+        Place();  // the log's folder has just been made
+    LogCheckpoint(m_hFile);
+}
+
+void CUninstallLog::Flush()
+{
+    if (IsPlaced())
+        FlushFileBuffers(m_hFile);
+    LogCheckpoint(m_hFile);
+}
+
+void CUninstallLog::Close()
+{
+    if (IsPlaced()) {
+        CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+    }
+}
+
+// Makes the newly opened file hold the log with one write over its start: the file only grows
 // or keeps its length, and is whole once the write is done. An earlier log that is carried
 // forward is rewritten with its own bytes (the uninstaller accepts only canonical texts, which
 // are what is carried). Only a longer file, which is not carried whole (refused, or holding a
 // record twice or a text in another form), is emptied first.
-static void LogStartFile(HANDLE hFile, const CString& strBytes)
+void CUninstallLog::StartFile()
 {
-    if (GetFileSize(hFile, nullptr) > (DWORD)strBytes.GetLength()) {
-        SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(hFile);
+    CString strBytes = GetBytes();
+    if (GetFileSize(m_hFile, nullptr) > (DWORD)strBytes.GetLength()) {
+        SetFilePointer(m_hFile, 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(m_hFile);
     }
-    LogWriteAt(hFile, 0, strBytes);
+    WriteAt(0, strBytes);
 }
 
-void CSetupApp::OpenUninstallLog(CString strFolder)
+// One WriteFile at dwOffset, when the log has its file: the offset travels with the call, so
+// no second call can be cut off from it.
+void CUninstallLog::WriteAt(DWORD dwOffset, const CString& strBytes)
 {
-    m_hLogFile = INVALID_HANDLE_VALUE;
-    m_strLogFolder = strFolder;
-    m_strLogRun.Empty();
-    m_strLogCarried.Empty();
-}
-
-void CSetupApp::PlaceUninstallLog()
-{
-    CString strFolder = m_strLogFolder;
-    m_strLogFolder.Empty();
-    // A folder that does not exist holds no earlier log and takes no new one: both the reading
-    // and the opening below fail for it.
-    if (strFolder.IsEmpty())
+    if (!IsPlaced() || strBytes.IsEmpty())
         return;
-    CString strPath = strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
-    m_strLogCarried = LogCarriedRecords(strFolder, strPath);
-    // Not shared: nobody else may change the log while it is written.
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    m_hLogFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, &sa, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_ARCHIVE, nullptr);
-    if (m_hLogFile != INVALID_HANDLE_VALUE)
-        LogStartFile(m_hLogFile, m_strLogRun + m_strLogCarried);
-}
-
-void CSetupApp::WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText)
-{
-    DWORD dwRunEnd = (DWORD)m_strLogRun.GetLength();
-    CString strRecord = LogEncodeRecord(nKind, dwRoot, strText);
-    m_strLogRun += strRecord;
-    m_strLogCarried = LogWithoutItem(m_strLogCarried, nKind, strText);
-    if (m_hLogFile != INVALID_HANDLE_VALUE)
-        LogWriteAt(m_hLogFile, dwRunEnd, strRecord + m_strLogCarried);
-    else if (nKind == LOG_DIRECTORY && !m_strLogFolder.IsEmpty() && PathEqual(strText, m_strLogFolder))
-        PlaceUninstallLog();  // the log's folder has just been made
-    LogCheckpoint();
-}
-
-void CSetupApp::FlushUninstallLog()
-{
-    if (m_hLogFile != INVALID_HANDLE_VALUE)
-        FlushFileBuffers(m_hLogFile);
-    LogCheckpoint();
-}
-
-void CSetupApp::CloseUninstallLog()
-{
-    if (m_hLogFile != INVALID_HANDLE_VALUE) {
-        CloseHandle(m_hLogFile);
-        m_hLogFile = INVALID_HANDLE_VALUE;
-    }
+    OVERLAPPED position = {};
+    position.Offset = dwOffset;
+    DWORD cbWritten;
+    WriteFile(m_hFile, strBytes, (DWORD)strBytes.GetLength(), &cbWritten, &position);
 }

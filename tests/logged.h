@@ -13,8 +13,9 @@ template <class F> std::vector<testfs::LogRecord> logged_at(check::Site at, F fn
     theApp.OpenUninstallLog("");
     fn();
     theApp.CloseUninstallLog();
+    CString bytes = theApp.GetUninstallLog().GetBytes();
     std::vector<testfs::LogRecord> records;
-    CHECK_AT(testfs::parse_log(std::string(theApp.m_strLogRun, theApp.m_strLogRun.GetLength()), records), at);
+    CHECK_AT(testfs::parse_log(std::string(bytes, bytes.GetLength()), records), at);
     return records;
 }
 #define logged(...) logged_at(HERE, __VA_ARGS__)

@@ -63,6 +63,30 @@ static void test_stops_before_payload()
     }
 }
 
+// Another run holds the folder's log open, unshared, as every run holds its own: this one
+// makes nothing there, nor anywhere else, and ends with the failure message.
+static void test_log_held_by_another_run()
+{
+    const std::string D = fresh_dir(S.c_str(), "held");
+    const std::string log = join(D, PRODUCT_LOG_FILE);
+    CHECK(write_file(log, "other run"));
+    HANDLE hOther = CreateFileA(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CHECK_NE(hOther, INVALID_HANDLE_VALUE);
+    InstallationRun run = run_installation({D, join(S, "heldProg"), TRUE, FALSE});
+    CloseHandle(hOther);
+    CHECK_EQ(run.boxes.size(), 1u);
+    if (!run.boxes.empty()) {
+        CHECK_EQ(run.boxes.back().id, (UINT)IDS_NOT_INSTALLED);
+        CHECK_EQ(run.boxes.back().flags, (UINT)MB_ICONHAND);
+    }
+    CHECK_EQ(list_dir(D), std::vector<std::string>{PRODUCT_LOG_FILE});
+    std::string bytes;
+    CHECK(read_file(log, bytes));
+    CHECK_EQ(bytes, std::string("other run"));
+    CHECK(!exists(join(S, "heldProg")));
+    CHECK(list_dir(g_temp).empty());
+}
+
 // The levels of the installation folder that the run makes are closed to Everyone, below a
 // folder that everyone may change (as a drive root on Windows); the parent is left as it was.
 // Here the last level cannot be made, so the run stops before anything else is installed.
@@ -84,6 +108,7 @@ int main()
     SetEnvironmentVariableA("TMP", g_temp.c_str());
     SetEnvironmentVariableA("TEMP", g_temp.c_str());
     test_stops_before_payload();
+    test_log_held_by_another_run();
     test_protected_installation_folder();
     return check_summary();
 }

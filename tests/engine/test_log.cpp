@@ -3,7 +3,7 @@
 // uninstaller's rules accept it, with the file whole after every record.
 #include "check.h"
 #include "testfs.h"
-#include "SetupApp.h"
+#include "UninstallLog.h"
 #include "UninstallLogFormat.h"
 #include "LogCheckpoint.h"
 #include <functional>
@@ -12,39 +12,57 @@ using namespace testfs;
 
 static std::string S;
 
-// What the open log file holds, read through the setup program's own handle: nobody else may
-// open it.
-static std::string log_file_bytes()
+// What the open log file holds, read through the log's own handle, which its checkpoints pass
+// on: nobody else may open it.
+static std::string log_file_bytes(HANDLE hFile)
 {
     std::string bytes;
     char buf[4096];
     OVERLAPPED at = {};
     DWORD cb;
-    while (ReadFile(theApp.m_hLogFile, buf, sizeof buf, &cb, &at) && cb) {
+    while (ReadFile(hFile, buf, sizeof buf, &cb, &at) && cb) {
         bytes.append(buf, cb);
         at.Offset += cb;
     }
     return bytes;
 }
 
-static void write_records(const std::vector<LogRecord>& records)
+static std::string bytes_of(const CUninstallLog& log)
+{
+    CString bytes = log.GetBytes();
+    return std::string(bytes, bytes.GetLength());
+}
+
+static void write_records(CUninstallLog& log, const std::vector<LogRecord>& records)
 {
     for (const LogRecord& r : records)
-        theApp.WriteLogRecord((LogRecordKind)r.kind, r.root, r.text.c_str());
+        log.Write((LogRecordKind)r.kind, r.root, r.text.c_str());
 }
+
+static HANDLE g_hSeen;
+static void note_handle(HANDLE hFile) { g_hSeen = hFile; }
 
 static void test_records_byte_for_byte()
 {
     const std::string D = join(fresh_dir(S.c_str(), "Bytes"), "Tarvello");
     const std::string log = join(D, PRODUCT_LOG_FILE);
-    theApp.OpenUninstallLog(D.c_str());
-    // Before its folder exists the log is kept; the folder's own record places it there.
-    theApp.WriteLogRecord(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\K");
+    CUninstallLog uninstallLog;
+    uninstallLog.Open(D.c_str());
+    // Before its folder exists the log is kept in memory; the folder's own record places it there.
+    uninstallLog.Write(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\K");
     CHECK(!exists(D));
-    CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
+    CHECK(!uninstallLog.IsPlaced());
     CHECK(make_dir(D));
-    theApp.WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, D.c_str());
-    CHECK_NE(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
+    uninstallLog.Write(LOG_DIRECTORY, LOG_ROOT_NONE, D.c_str());
+    CHECK(uninstallLog.IsPlaced());
+
+    // No child process inherits the log.
+    g_pfnLogCheckpoint = note_handle;
+    uninstallLog.Flush();
+    g_pfnLogCheckpoint = nullptr;
+    DWORD dwFlags = HANDLE_FLAG_INHERIT;
+    CHECK(GetHandleInformation(g_hSeen, &dwFlags));
+    CHECK_EQ(dwFlags & HANDLE_FLAG_INHERIT, 0u);
 
     // Nobody else may open the log while it is being written.
     HANDLE hOther = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -55,10 +73,10 @@ static void test_records_byte_for_byte()
     if (hOther != INVALID_HANDLE_VALUE)
         CloseHandle(hOther);
 
-    theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\a.txt");
-    theApp.WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, "");
-    theApp.CloseUninstallLog();
-    CHECK_EQ(theApp.m_hLogFile, INVALID_HANDLE_VALUE);
+    uninstallLog.Write(LOG_FILE, LOG_ROOT_NONE, "C:\\a.txt");
+    uninstallLog.Write(LOG_DIRECTORY, LOG_ROOT_NONE, "");
+    uninstallLog.Close();
+    CHECK(!uninstallLog.IsPlaced());
 
     static const unsigned char head[] = {
         3, 0, 0, 0, 0x02, 0x00, 0x00, 0x80, 10, 0, 0, 0, 'S', 'O', 'F', 'T', 'W', 'A', 'R', 'E', '\\', 'K',
@@ -74,6 +92,7 @@ static void test_records_byte_for_byte()
     CHECK(read_file(log, bytes));
     CHECK_EQ(bytes.size(), (12u + 10) + (12u + D.size()) + (12u + 8) + 12u);
     CHECK_EQ(bytes, expected);
+    CHECK_EQ(bytes, bytes_of(uninstallLog));
     CHECK_EQ(list_dir(D), std::vector<std::string>{PRODUCT_LOG_FILE});
 }
 
@@ -101,13 +120,16 @@ static void test_log_without_place()
         DeleteFileA(join(usual, PRODUCT_LOG_FILE).c_str());
         SetEnvironmentVariableA("TMP", c.tempDir.c_str());
         SetEnvironmentVariableA("TEMP", c.tempDir.c_str());
-        theApp.OpenUninstallLog(c.folder.c_str());
-        theApp.PlaceUninstallLog();
-        CHECK_EQ(theApp.m_hLogFile != INVALID_HANDLE_VALUE, c.placed);
-        theApp.WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, "C:\\kept");
-        theApp.CloseUninstallLog();
+        CUninstallLog uninstallLog;
+        uninstallLog.Open(c.folder.c_str());
+        CHECK_EQ(uninstallLog.Place(), (BOOL)c.placed);
+        // Placed once: a second call answers as the first did.
+        CHECK_EQ(uninstallLog.Place(), (BOOL)c.placed);
+        CHECK_EQ(uninstallLog.IsPlaced(), (BOOL)c.placed);
+        uninstallLog.Write(LOG_FILE, LOG_ROOT_NONE, "C:\\kept");
+        uninstallLog.Close();
         std::vector<LogRecord> kept;
-        CHECK(parse_log(std::string(theApp.m_strLogRun, theApp.m_strLogRun.GetLength()), kept));
+        CHECK(parse_log(bytes_of(uninstallLog), kept));
         CHECK_EQ(kept, (std::vector<LogRecord>{{LOG_FILE, LOG_ROOT_NONE, "C:\\kept"}}));
         std::string bytes;
         CHECK_EQ(read_file(join(c.folder, PRODUCT_LOG_FILE), bytes), c.placed);
@@ -123,7 +145,7 @@ static void test_log_without_place()
 
 // At every checkpoint: the file as it is on disk, which must parse whole and never shrink.
 static std::vector<std::string> g_seen;
-static void note_file() { g_seen.push_back(log_file_bytes()); }
+static void note_file(HANDLE hFile) { g_seen.push_back(log_file_bytes(hFile)); }
 
 // An earlier log in the folder, then this run's records: the file is whole after each one, and
 // at the end holds this run's records, then the earlier ones not logged again, once each.
@@ -168,6 +190,8 @@ static void test_earlier_log()
              return encode(e);
          },
          {1}, {1, 0}},
+        {"accepted, keys carried behind a new file keep their root",
+         [&](const std::vector<LogRecord>& r) { return encode(pick(r, {0, 3, 4})); }, {1}, {1, 0, 3, 4}},
         {"empty earlier log", [&](const std::vector<LogRecord>&) { return std::string(); }, {1, 2}, {1, 2}},
         {"damaged: cut inside its last record",
          [&](const std::vector<LogRecord>& r) { std::string b = encode(pick(r, {0, 2})); return b.substr(0, b.size() - 3); },
@@ -189,16 +213,20 @@ static void test_earlier_log()
         const std::vector<LogRecord> all = records_of(D);
         write_file(join(D, PRODUCT_LOG_FILE), row.earlier(all));
         g_seen.clear();
+        CUninstallLog uninstallLog;
+        uninstallLog.Open(D.c_str());
+        CHECK(uninstallLog.Place());
         g_pfnLogCheckpoint = note_file;
-        theApp.OpenUninstallLog(D.c_str());
-        theApp.PlaceUninstallLog();
-        note_file();
-        write_records(pick(all, row.run));
+        uninstallLog.Flush();
+        write_records(uninstallLog, pick(all, row.run));
         g_pfnLogCheckpoint = nullptr;
+        uninstallLog.Close();
+        std::string bytes;
         std::vector<LogRecord> got;
-        CHECK(parse_log(log_file_bytes(), got));
+        CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes));
+        CHECK(parse_log(bytes, got));
         CHECK_EQ(got, pick(all, row.expected));
-        theApp.CloseUninstallLog();
+        CHECK_EQ(bytes, bytes_of(uninstallLog));
         // Whole at every moment, and never shorter than before.
         for (size_t i = 0; i < g_seen.size(); ++i) {
             std::vector<LogRecord> at;

@@ -22,7 +22,7 @@ static const UINT STOPPED = 3;
 
 static int g_nCheckpoint, g_nStopAt;
 
-static void stop_at_checkpoint()
+static void stop_at_checkpoint(HANDLE)
 {
     if (++g_nCheckpoint == g_nStopAt)
         TerminateProcess(GetCurrentProcess(), STOPPED);
