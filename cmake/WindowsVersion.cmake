@@ -1,5 +1,5 @@
 # The oldest Windows that the programs run on, stated here once: Windows 7 (6.1). The
-# uninstaller needs Vista at least (GetFinalPathNameByHandleA, SetFileInformationByHandle,
+# uninstaller needs Vista at least (GetFinalPathNameByHandleW, SetFileInformationByHandle,
 # PROCESS_QUERY_LIMITED_INFORMATION), and the programs have been compiled against Windows 7's
 # headers from the start. Everything below follows from these two numbers.
 set(WINDOWS_MINIMUM_MAJOR 6)

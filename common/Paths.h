@@ -1,6 +1,7 @@
-// Path helpers of the uninstaller. A path holds fewer than MAX_PATH characters, as the file
-// functions count them; its bytes in the ANSI code page, with the terminator, fit a buffer of
-// PATH_CAPACITY. A helper whose result would not fit fails instead.
+// Path helpers of both programs, on which the log's rules rest. A path holds fewer than
+// MAX_PATH characters, as the file functions count them; its bytes in the ANSI code page, with
+// the terminator, fit a buffer of PATH_CAPACITY. A helper whose result would not fit fails
+// instead.
 #pragma once
 #include <windows.h>
 
