@@ -13,7 +13,7 @@ if [ "$(find "$big" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | wc -l)" -ne 10
   mkdir -p "$big"
   (cd "$big" && seq -f 'folder%05g' 0 9999 | xargs mkdir)
 fi
-winpath() { echo "Z:$(cd "$1" && pwd | tr / '\\')"; }
+source scripts/winpath.sh
 export BENCH_DIR
 BENCH_DIR=$(winpath "$big")
 bench=$(winpath bench)

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 bash scripts/build.sh >/dev/null
-winpath() { echo "Z:$(cd "$1" && pwd | tr / '\\')"; }
+source scripts/winpath.sh
 bench=$(winpath bench)
 setup="$(winpath "$build")\\Setup.exe"
 runs() {

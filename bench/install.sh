@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 bash scripts/build.sh >/dev/null
+source scripts/winpath.sh
 cmake --build "$build" --target bench_install >/dev/null
-files=$(cd "$build/payload/files" && pwd)
-"$build/wine-run" "$build/bench/bench_install.exe" "Z:$files" 2> >(grep -v 'Read access denied' >&2)
+"$build/wine-run" "$build/bench/bench_install.exe" "$(winpath "$build/payload/files")" 2> >(grep -v 'Read access denied' >&2)

@@ -10,7 +10,7 @@ build=${BUILD_DIR:-build}
 : "${DISPLAY:?needs a display; scripts/run.sh gives it a virtual one}"
 cmake --build "$build" --target wizdriver Setup >/dev/null
 
-winpath() { echo "Z:$(cd "$1" && pwd | tr / '\\')"; }
+source scripts/winpath.sh
 screens="$build/screens"
 rm -rf "$screens"
 mkdir -p "$screens"

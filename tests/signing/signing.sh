@@ -83,7 +83,7 @@ check_signed() {
   echo "$1: signed, verified"
 }
 
-winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+source "$src/scripts/winpath.sh"
 
 case $step in
   ca) make_ca ;;
