@@ -122,6 +122,17 @@ void CSetupApp::RemoveDirectoryLevels(CString strPath, int nLevels)
     }
 }
 
+// The directory is there under the very names of strPath, level by level, as the uninstaller
+// will require of what the log names. Wine cuts a name that the host's file system cannot hold
+// (more than 255 bytes of UTF-8: 86 double-byte characters do) and reports success; the cut
+// folder is then no level of the system's long path.
+static BOOL DirHasItsNames(const char* psz)
+{
+    char szLong[PATH_CAPACITY];
+    DWORD cch = GetLongPathNameA(psz, szLong, PATH_CAPACITY);
+    return cch != 0 && cch < (DWORD)PATH_CAPACITY && PathEqual(szLong, psz);
+}
+
 BOOL CSetupApp::TrialCreateDirectory(CString strPath)
 {
     // On the path as typed, "A\..\B" would make A, which the removal below never reaches: the
@@ -136,8 +147,8 @@ BOOL CSetupApp::TrialCreateDirectory(CString strPath)
     if (CreateDirectoryChain(strFullPath, FALSE) < 1)
         return FALSE;
     // When only the upper levels could be made (the last name is invalid, say), the directory
-    // itself cannot be created.
-    BOOL bMade = DirHasDirectoryBit(strFullPath);
+    // itself cannot be created; nor can it when what was made bears other names.
+    BOOL bMade = DirHasDirectoryBit(strFullPath) && DirHasItsNames(strFullPath);
     RemoveDirectoryLevels(strFullPath, nMissing);
     return bMade;
 }

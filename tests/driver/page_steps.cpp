@@ -147,6 +147,14 @@ static void step_set_long_name(const std::vector<std::string>& w)
     SetEnvironmentVariableA(arg(w, 1).c_str(), long_name(w).c_str());
 }
 
+static void step_set_repeated(const std::vector<std::string>& w)
+{
+    std::string text;
+    for (int i = atoi(arg(w, 2).c_str()); i > 0; --i)
+        text += arg(w, 3);
+    SetEnvironmentVariableA(arg(w, 1).c_str(), text.c_str());
+}
+
 static void step_write(const std::vector<std::string>& w)
 {
     HANDLE h = CreateFileA(expand(arg(w, 1)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -605,6 +613,7 @@ const std::vector<Step>& steps()
         {"define-drive", "<letter:> <path>", step_define_drive},
         {"set-long-path", "<VAR> <dir> <n> [unit]", step_set_long_path},
         {"set-long-name", "<VAR> <dir> <n> [unit]", step_set_long_name},
+        {"set-repeated", "<VAR> <n> <unit>", step_set_repeated},
         {"tree-open", "<path>", [](const Words& w) {
              tree_step(w, [](RemoteTree& tree, const std::string& path, const Words&) { tree.find(path, true); });
          }},

@@ -37,6 +37,27 @@ int main()
     CHECK(theApp.TrialCreateDirectory(join(path, "Sub" + kanji).c_str()));
     CHECK(list_dir(S).empty());
 
+    // A level of 85 of these characters takes 255 bytes in the UTF-8 name that the host's file
+    // system gets, the most it holds; Wine cuts a name of 86 and reports it made. The trial
+    // refuses such a folder, which bears other names than the ones asked for, and leaves nothing.
+    struct
+    {
+        const char* name;
+        int cchLevel;
+        BOOL bMade;
+    } levels[] = {
+        {"a level of 255 bytes in UTF-8", 85, TRUE},
+        {"a level of 258 bytes in UTF-8, cut", 86, FALSE},
+    };
+    for (const auto& row : levels) {
+        CHECK_CASE(row.name);
+        std::string level = join(S, "");
+        for (int i = 0; i < row.cchLevel; ++i)
+            level += kanji;
+        CHECK_EQ(theApp.TrialCreateDirectory(join(level, "Tarvello").c_str()), row.bMade);
+        CHECK(list_dir(S).empty());
+    }
+
     // The length limit counts characters: the longest installation folder, 246 characters and
     // nearly all of them double-byte, is far longer than MAX_PATH bytes and holds the files.
     std::string longest = S + "\\";
