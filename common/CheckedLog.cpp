@@ -1,6 +1,5 @@
 #include "CheckedLog.h"
 #include "ProductItems.h"
-#include "ShellFolders.h"
 
 CCheckedLog::CCheckedLog()
     : m_pItems(nullptr), m_nCount(0), m_nRefusedRecord(-1), m_refusalRule(RULE_NONE)
@@ -29,11 +28,10 @@ BOOL CCheckedLog::Check(const CLogFile& log, const char* pszProductFolder)
         if (!m_pItems)
             return Refuse(-1, RULE_NO_MEMORY);
     }
-    CShellFolders shellFolders;
-    if (!shellFolders.Read(m_szProductFolder))
+    if (!m_shellFolders.Read(m_szProductFolder))
         return Refuse(-1, RULE_SHELL_FOLDERS_UNREAD);
     for (int i = 0; i < log.GetCount(); ++i) {
-        LogRule rule = TakeRecord(log, i, shellFolders);
+        LogRule rule = TakeRecord(log, i);
         if (rule != RULE_NONE)
             return Refuse(i, rule);
         ++m_nCount;
@@ -50,7 +48,7 @@ BOOL CCheckedLog::Refuse(int nRecord, LogRule rule)
     return FALSE;
 }
 
-LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex, const CShellFolders& shellFolders)
+LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
 {
     Item& item = m_pItems[nIndex];
     item.dwKind = log.GetKind(nIndex);
@@ -61,7 +59,7 @@ LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex, const CShellFol
         return IsProductKey(item.szText) ? RULE_NONE : RULE_NOT_PRODUCT_KEY;
     }
     LogRule rule = TakePath(szText, item);
-    return rule != RULE_NONE ? rule : CheckPlace(item, shellFolders);
+    return rule != RULE_NONE ? rule : CheckPlace(item);
 }
 
 // The record's text must be its own canonical form. Its form and its share are checked on the
@@ -87,7 +85,7 @@ LogRule CCheckedLog::TakePath(const char* pszText, Item& item) const
     return RULE_NONE;
 }
 
-LogRule CCheckedLog::CheckPlace(const Item& item, const CShellFolders& shellFolders) const
+LogRule CCheckedLog::CheckPlace(const Item& item) const
 {
     const char* pszPath = item.szText;
     char szFolder[PATH_CAPACITY];
@@ -97,13 +95,13 @@ LogRule CCheckedLog::CheckPlace(const Item& item, const CShellFolders& shellFold
     case LOG_SHORTCUT:
         if (!IsProductShortcutName(PathGetName(pszPath)))
             return RULE_NOT_SHORTCUT_NAME;
-        return PathGetFolder(szFolder, pszPath) && shellFolders.IsShortcutFolder(szFolder) ? RULE_NONE
+        return PathGetFolder(szFolder, pszPath) && m_shellFolders.IsShortcutFolder(szFolder) ? RULE_NONE
                                                                                            : RULE_SHORTCUT_PLACE;
     default:  // LOG_DIRECTORY, the only kind left (CLogFile)
         // First: a Programs folder itself is one of the shell's folders.
-        if (shellFolders.IsShellFolderOrAbove(pszPath))
+        if (m_shellFolders.IsShellFolderOrAbove(pszPath))
             return RULE_SHELL_FOLDER;
-        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || shellFolders.IsInPrograms(pszPath)
+        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || m_shellFolders.IsInPrograms(pszPath)
                    ? RULE_NONE
                    : RULE_DIRECTORY_PLACE;
     }

@@ -5,7 +5,11 @@
 // A real log holds a few dozen records; anything much larger is not one of ours.
 static const DWORD LOG_MAX_FILE_SIZE = 1024 * 1024;
 
-CLogFile::CLogFile() : m_pbData(nullptr), m_cbData(0), m_pdwRecordOffsets(nullptr), m_nCount(0) {}
+CLogFile::CLogFile()
+    : m_pbData(nullptr), m_cbData(0), m_pdwRecordOffsets(nullptr), m_nCount(0), m_nRefusedRecord(-1),
+      m_refusalRule(RULE_NONE)
+{
+}
 
 CLogFile::~CLogFile()
 {
@@ -29,14 +33,24 @@ CLogFile::LoadResult CLogFile::Load(const char* pszPath)
     }
     if (dwSizeHigh != 0 || dwSize > LOG_MAX_FILE_SIZE) {
         CloseHandle(hFile);
-        return LOG_DAMAGED;
+        return Refuse(-1, RULE_FILE_TOO_LARGE);
     }
     m_cbData = dwSize;
     BOOL bRead = ReadWholeFile(hFile);
     CloseHandle(hFile);
     if (!bRead)
         return LOG_UNREADABLE;
-    return IndexRecords() ? LOG_LOADED : LOG_DAMAGED;
+    LogRule rule = IndexRecords();
+    return rule == RULE_NONE ? LOG_LOADED : Refuse(rule == RULE_NO_MEMORY ? -1 : m_nCount, rule);
+}
+
+// No record of a damaged log may be used.
+CLogFile::LoadResult CLogFile::Refuse(int nRecord, LogRule rule)
+{
+    m_nCount = 0;
+    m_nRefusedRecord = nRecord;
+    m_refusalRule = rule;
+    return LOG_DAMAGED;
 }
 
 BOOL CLogFile::ReadWholeFile(HANDLE hFile)
@@ -60,48 +74,61 @@ DWORD CLogFile::ReadField(DWORD dwOffset) const
     return (DWORD)pb[0] | (DWORD)pb[1] << 8 | (DWORD)pb[2] << 16 | (DWORD)pb[3] << 24;
 }
 
-// Walks the records once, checking each; fills the offset table only for a sound file.
-BOOL CLogFile::IndexRecords()
+// Walks the records once, checking each; m_nCount counts the sound ones.
+LogRule CLogFile::IndexRecords()
 {
     m_pdwRecordOffsets = (DWORD*)HeapAlloc(GetProcessHeap(), 0, MAX_RECORDS * sizeof(DWORD));
     if (!m_pdwRecordOffsets)
-        return FALSE;
-
-    DWORD dwOffset = 0;
-    int nCount = 0;
-    while (dwOffset < m_cbData) {
-        if (m_cbData - dwOffset < LOG_TEXT_OFFSET || nCount == MAX_RECORDS)
-            return FALSE;
-        DWORD dwKind = ReadField(dwOffset + LOG_KIND_OFFSET);
-        DWORD dwRoot = ReadField(dwOffset + LOG_ROOT_OFFSET);
-        DWORD cbText = ReadField(dwOffset + LOG_LENGTH_OFFSET);
-        if (cbText > PATH_CAPACITY - 1 || cbText > m_cbData - dwOffset - LOG_TEXT_OFFSET)
-            return FALSE;
-        const char* pchText = (const char*)m_pbData + dwOffset + LOG_TEXT_OFFSET;
-        if (memchr(pchText, 0, cbText) || PathCharCount(pchText, (int)cbText) > MAX_PATH - 1)
-            return FALSE;
-        char szText[PATH_CAPACITY];
-        lstrcpynA(szText, pchText, (int)cbText + 1);
-        if (!IsValidRecord(dwKind, dwRoot, szText))
-            return FALSE;
-        m_pdwRecordOffsets[nCount++] = dwOffset;
-        dwOffset += LOG_TEXT_OFFSET + cbText;
+        return RULE_NO_MEMORY;
+    for (DWORD dwOffset = 0; dwOffset < m_cbData;) {
+        if (m_nCount == MAX_RECORDS)
+            return RULE_TOO_MANY_RECORDS;
+        DWORD cbRecord = 0;
+        LogRule rule = CheckRecordAt(dwOffset, &cbRecord);
+        if (rule != RULE_NONE)
+            return rule;
+        m_pdwRecordOffsets[m_nCount++] = dwOffset;
+        dwOffset += cbRecord;
     }
-    m_nCount = nCount;
-    return TRUE;
+    return RULE_NONE;
 }
 
-BOOL CLogFile::IsValidRecord(DWORD dwKind, DWORD dwRoot, const char* pszText)
+// The record that starts at dwOffset, field by field in file order.
+LogRule CLogFile::CheckRecordAt(DWORD dwOffset, DWORD* pcbRecord) const
+{
+    if (m_cbData - dwOffset < LOG_TEXT_OFFSET)
+        return RULE_HEADER_CUT;
+    DWORD dwKind = ReadField(dwOffset + LOG_KIND_OFFSET);
+    DWORD dwRoot = ReadField(dwOffset + LOG_ROOT_OFFSET);
+    DWORD cbText = ReadField(dwOffset + LOG_LENGTH_OFFSET);
+    if (cbText > m_cbData - dwOffset - LOG_TEXT_OFFSET)
+        return RULE_TEXT_CUT;
+    const char* pchText = (const char*)m_pbData + dwOffset + LOG_TEXT_OFFSET;
+    if (cbText > PATH_CAPACITY - 1 || PathCharCount(pchText, (int)cbText) > MAX_PATH - 1)
+        return RULE_TEXT_TOO_LONG;
+    if (memchr(pchText, 0, cbText))
+        return RULE_TEXT_NUL;
+    char szText[PATH_CAPACITY];
+    lstrcpynA(szText, pchText, (int)cbText + 1);
+    *pcbRecord = LOG_TEXT_OFFSET + cbText;
+    return CheckFields(dwKind, dwRoot, szText);
+}
+
+LogRule CLogFile::CheckFields(DWORD dwKind, DWORD dwRoot, const char* pszText)
 {
     switch (dwKind) {
     case LOG_DIRECTORY:
     case LOG_FILE:
     case LOG_SHORTCUT:
-        return dwRoot == 0 && PathIsAbsolute(pszText);
+        if (dwRoot != LOG_ROOT_NONE)
+            return RULE_WRONG_ROOT;
+        return PathIsAbsolute(pszText) ? RULE_NONE : RULE_NOT_ABSOLUTE;
     case LOG_REGKEY:
-        return dwRoot == LOG_ROOT_HKLM && IsValidKeyPath(pszText);
+        if (dwRoot != LOG_ROOT_HKLM)
+            return RULE_WRONG_ROOT;
+        return IsValidKeyPath(pszText) ? RULE_NONE : RULE_KEY_FORM;
     default:
-        return FALSE;
+        return RULE_UNKNOWN_KIND;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include "UninstallLogFormat.h"
+#include "LogRules.h"
 
 class CLogFile
 {
@@ -11,13 +12,18 @@ public:
     {
         LOG_LOADED,      // every record passed the checks
         LOG_UNREADABLE,  // missing, or could not be opened or read
-        LOG_DAMAGED,     // read, but some record or the file's end failed a check
+        LOG_DAMAGED,     // read, but some record or the file's end broke a rule of the format
     };
 
     CLogFile();
     ~CLogFile();
 
     LoadResult Load(const char* pszPath);
+
+    // For a damaged log: the index of the record at fault (the one that the file ends in, for
+    // a cut), or -1 for the file as a whole; and the rule of the format it broke.
+    int GetRefusedRecord() const { return m_nRefusedRecord; }
+    LogRule GetRefusalRule() const { return m_refusalRule; }
 
     // Records in the order the installation wrote them.
     int GetCount() const { return m_nCount; }
@@ -31,13 +37,17 @@ public:
 
 private:
     BOOL ReadWholeFile(HANDLE hFile);
-    BOOL IndexRecords();
-    static BOOL IsValidRecord(DWORD dwKind, DWORD dwRoot, const char* pszText);
+    LogRule IndexRecords();
+    LogRule CheckRecordAt(DWORD dwOffset, DWORD* pcbRecord) const;
+    static LogRule CheckFields(DWORD dwKind, DWORD dwRoot, const char* pszText);
     static BOOL IsValidKeyPath(const char* pszKey);
+    LoadResult Refuse(int nRecord, LogRule rule);
     DWORD ReadField(DWORD dwOffset) const;
 
     BYTE* m_pbData;
     DWORD m_cbData;
     DWORD* m_pdwRecordOffsets;
     int m_nCount;
+    int m_nRefusedRecord;
+    LogRule m_refusalRule;
 };

@@ -69,6 +69,43 @@ BOOL CShellFolders::IsShellFolderOrAbove(const char* pszDir) const
     return FALSE;
 }
 
+// A shortcut folder's final path, followed through whatever link the system made of it. Only a
+// local folder's ("\\?\C:\...") is taken, without its "\\?\".
+BOOL CShellFolders::ReadFolderFinalPath(const char* pszFolder, WCHAR* pwszFinal)
+{
+    WCHAR wszFolder[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pszFolder, -1, wszFolder, MAX_PATH))
+        return FALSE;
+    HANDLE hFolder = CreateFileW(wszFolder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFolder == INVALID_HANDLE_VALUE)
+        return FALSE;
+    WCHAR wszFinal[MAX_PATH];
+    DWORD cch = GetFinalPathNameByHandleW(hFolder, wszFinal, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(hFolder);
+    if (cch < 7 || cch >= MAX_PATH || wszFinal[0] != L'\\' || wszFinal[2] != L'?' || wszFinal[5] != L':')
+        return FALSE;
+    lstrcpyW(pwszFinal, wszFinal + 4);
+    return TRUE;
+}
+
+BOOL CShellFolders::GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchFinal) const
+{
+    const char* pszBelow = pszPath;
+    WCHAR wszFolderFinal[MAX_PATH] = L"";
+    for (int i = 0; i < m_nCount && pszBelow == pszPath; ++i) {
+        const Folder& folder = m_pFolders[i];
+        if (folder.role != ROLE_OTHER && PathIsSameOrAncestor(folder.szPath, pszPath) &&
+            ReadFolderFinalPath(folder.szPath, wszFolderFinal))
+            pszBelow = pszPath + lstrlenA(folder.szPath);
+    }
+    int cchFolder = lstrlenW(wszFolderFinal);
+    if (cchFolder >= cchFinal)
+        return FALSE;
+    lstrcpyW(pwszFinal, wszFolderFinal);
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pszBelow, -1, pwszFinal + cchFolder, cchFinal - cchFolder) != 0;
+}
+
 // Every value of the key, each a folder; the two named ones are its Programs and Desktop.
 BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue)
 {

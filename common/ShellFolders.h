@@ -44,6 +44,12 @@ public:
     // The canonical pszDir is one of the shell's folders or holds one.
     BOOL IsShellFolderOrAbove(const char* pszDir) const;
 
+    // The final path (without "\\?\") that a handle to the canonical pszPath must end at: below
+    // a Programs or Desktop folder that the system keeps as a link (Wine keeps the desktop as a
+    // link to the user's home), where the link leads and then down the same names; anywhere
+    // else pszPath itself. FALSE for a path that does not fit.
+    BOOL GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchFinal) const;
+
 private:
     enum Role
     {
@@ -66,6 +72,7 @@ private:
     BOOL AddInProfile(const char* pszProfile, const char* pszCurrentProfile, int nUserFolders);
     BOOL Add(Role role, const char* pszPath);
     BOOL Has(Role role) const;
+    static BOOL ReadFolderFinalPath(const char* pszFolder, WCHAR* pwszFinal);
     BOOL Grow();
 
     Folder* m_pFolders;

@@ -9,18 +9,6 @@
 
 static const char s_szRootName[] = "HKEY_LOCAL_MACHINE\\";
 
-// The shell folders that the setup program saves shortcuts in, read where it reads them.
-static const struct
-{
-    HKEY hRoot;
-    const char* pszValue;
-} s_rgShellFolders[] = {
-    {HKEY_CURRENT_USER, SHELL_PROGRAMS_VALUE},
-    {HKEY_CURRENT_USER, SHELL_DESKTOP_VALUE},
-    {HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE},
-    {HKEY_LOCAL_MACHINE, SHELL_COMMON_DESKTOP_VALUE},
-};
-
 // A file or folder is opened to be deleted, and shared for reading only, so that it cannot
 // change or move while it is checked.
 static const DWORD FILE_SHARING = FILE_SHARE_READ;
@@ -30,7 +18,7 @@ static const DWORD SHORTCUT_ACCESS = DELETE | GENERIC_READ;
 // Every shortcut the setup program saves is far smaller.
 static const DWORD SHORTCUT_CAPACITY = 8192;
 
-CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers), m_nLinkedFolders(0) {}
+CRemover::CRemover(CLeftoverList& leftovers) : m_leftovers(leftovers) {}
 
 // Reads a string value, terminated, of at most PATH_CAPACITY bytes. The error, or
 // ERROR_SUCCESS.
@@ -47,66 +35,22 @@ static LONG ReadStringValue(HKEY hKey, const char* pszName, char* pszValue)
     return ERROR_SUCCESS;
 }
 
-void CRemover::ReadShellFolders()
-{
-    m_nLinkedFolders = 0;
-    for (const auto& folder : s_rgShellFolders) {
-        LinkedFolder& linked = m_linkedFolders[m_nLinkedFolders];
-        char szValue[PATH_CAPACITY];
-        HKEY hKey;
-        if (RegOpenKeyExA(folder.hRoot, SHELL_FOLDERS_KEY, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
-            continue;
-        LONG lResult = ReadStringValue(hKey, folder.pszValue, szValue);
-        RegCloseKey(hKey);
-        if (lResult != ERROR_SUCCESS || !PathCanonicalize(linked.szPath, szValue))
-            continue;
-        // The folder itself is followed: where it leads is what the system made it.
-        WCHAR wszPath[MAX_PATH];
-        if (!AnsiToWide(linked.szPath, wszPath, MAX_PATH))
-            continue;
-        HANDLE hFolder = CreateFileW(wszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (hFolder == INVALID_HANDLE_VALUE)
-            continue;
-        WCHAR wszFinal[MAX_PATH];
-        DWORD cch = GetFinalPathNameByHandleW(hFolder, wszFinal, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        CloseHandle(hFolder);
-        // Only a local folder's final path ("\\?\C:\...") is taken; any other stays as read.
-        if (cch < 7 || cch >= MAX_PATH || wszFinal[0] != L'\\' || wszFinal[2] != L'?' || wszFinal[5] != L':')
-            continue;
-        lstrcpyW(linked.wszFinal, wszFinal + 4);
-        ++m_nLinkedFolders;
-    }
-}
-
 // A shortcut below a shell folder that is a link must end where the link leads, and then down
 // exactly the checked names; anywhere else at the checked path itself. Only shortcuts are
 // taken through such a link: a shortcut goes only while it starts a product file anyway,
 // whereas a folder below a shell folder that somebody made a link would be anybody's.
-CCheckedItem::OpenResult CRemover::OpenShortcut(CCheckedItem& item, const char* pszPath) const
+static CCheckedItem::OpenResult RemoverOpenShortcut(CCheckedItem& item, const char* pszPath,
+                                                    const CShellFolders& shellFolders)
 {
     WCHAR wszPath[MAX_PATH];
-    if (!AnsiToWide(pszPath, wszPath, MAX_PATH))
+    WCHAR wszFinal[2 * MAX_PATH];
+    if (!AnsiToWide(pszPath, wszPath, MAX_PATH) || !shellFolders.GetFinalPath(pszPath, wszFinal, 2 * MAX_PATH))
         return CCheckedItem::ITEM_ELSEWHERE;
-    for (int i = 0; i < m_nLinkedFolders; ++i) {
-        const LinkedFolder& linked = m_linkedFolders[i];
-        if (!PathIsSameOrAncestor(linked.szPath, pszPath))
-            continue;
-        WCHAR wszBelow[MAX_PATH];
-        WCHAR wszFinal[2 * MAX_PATH];
-        if (!AnsiToWide(pszPath + lstrlenA(linked.szPath), wszBelow, MAX_PATH) ||
-            lstrlenW(linked.wszFinal) + lstrlenW(wszBelow) >= 2 * MAX_PATH)
-            return CCheckedItem::ITEM_ELSEWHERE;
-        lstrcpyW(wszFinal, linked.wszFinal);
-        lstrcatW(wszFinal, wszBelow);
-        return item.Open(wszPath, wszFinal, SHORTCUT_ACCESS, FILE_SHARING);
-    }
-    return item.Open(wszPath, wszPath, SHORTCUT_ACCESS, FILE_SHARING);
+    return item.Open(wszPath, wszFinal, SHORTCUT_ACCESS, FILE_SHARING);
 }
 
 void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, CCheckedItem& productFolder)
 {
-    ReadShellFolders();
     // The shell's link object reads the shortcuts; without it they are left and listed.
     HRESULT hrCom = CoInitialize(nullptr);
     for (int i = log.GetCount() - 1; i >= 0; --i) {
@@ -116,7 +60,7 @@ void CRemover::RemoveAll(const CCheckedLog& log, const char* pszLogPath, CChecke
             RemoveFile(pszText);
             break;
         case LOG_SHORTCUT:
-            RemoveShortcut(pszText, log.GetProductFolder());
+            RemoveShortcut(pszText, log);
             break;
         case LOG_REGKEY:
             RemoveKey(pszText, log.GetProductFolder());
@@ -180,17 +124,17 @@ static BOOL ReadShortcutTarget(const BYTE* pbLink, DWORD cbLink, char* pszTarget
 
 // A shortcut goes only while it is one of ours: a link to one of the product's files. Anything
 // else saved under its name since is somebody else's, and stays.
-void CRemover::RemoveShortcut(const char* pszPath, const char* pszProductFolder)
+void CRemover::RemoveShortcut(const char* pszPath, const CCheckedLog& log)
 {
     CCheckedItem item;
-    CCheckedItem::OpenResult result = OpenShortcut(item, pszPath);
+    CCheckedItem::OpenResult result = RemoverOpenShortcut(item, pszPath, log.GetShellFolders());
     if (result == CCheckedItem::ITEM_GONE)
         return;
     BYTE rgbLink[SHORTCUT_CAPACITY];
     DWORD cbLink = 0;
     char szTarget[PATH_CAPACITY];
     if (result != CCheckedItem::ITEM_OPENED || !item.ReadAll(rgbLink, SHORTCUT_CAPACITY, &cbLink) ||
-        !ReadShortcutTarget(rgbLink, cbLink, szTarget) || !IsProductFile(szTarget, pszProductFolder) ||
+        !ReadShortcutTarget(rgbLink, cbLink, szTarget) || !IsProductFile(szTarget, log.GetProductFolder()) ||
         !item.MarkForDeletion())
         m_leftovers.Add("", pszPath);
 }

@@ -19,24 +19,11 @@ public:
     void RemoveAll(const CCheckedLog& log, const char* pszLogPath, CCheckedItem& productFolder);
 
 private:
-    // A shell folder that the system may keep as a link (Wine keeps the desktop as a link to
-    // the user's home): below it a shortcut's checked handle is to end in the link's target.
-    struct LinkedFolder
-    {
-        char szPath[PATH_CAPACITY];
-        WCHAR wszFinal[MAX_PATH];
-    };
-    static const int LINKED_FOLDER_COUNT = 4;
-
-    void ReadShellFolders();
-    CCheckedItem::OpenResult OpenShortcut(CCheckedItem& item, const char* pszPath) const;
     void RemoveFile(const char* pszPath);
-    void RemoveShortcut(const char* pszPath, const char* pszProductFolder);
+    void RemoveShortcut(const char* pszPath, const CCheckedLog& log);
     void RemoveCompressedCopies(const CCheckedLog& log);
     void RemoveKey(const char* pszKey, const char* pszProductFolder);
     void RemoveDirectories(const CCheckedLog& log, CCheckedItem& productFolder);
 
     CLeftoverList& m_leftovers;
-    LinkedFolder m_linkedFolders[LINKED_FOLDER_COUNT];
-    int m_nLinkedFolders;
 };

@@ -4,6 +4,7 @@
 #include "uninst_common.h"
 #include "shellfolders.h"
 #include "unixshell.h"
+#include "format_faults.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -59,34 +60,16 @@ static bool all_there(const HandInstall& h)
     return ok;
 }
 
+// A damaged log, and no log at all: nothing is removed, and the log is left as it was.
 static void test_refused_logs()
 {
-    const std::string longPath = "C:\\" + std::string(257, 'x');  // 260 bytes
-    struct { const char* name; std::string tail; bool noLog; } cases[] = {
-        {"log cut inside a record's header", le32(LOG_FILE) + le32(LOG_ROOT_NONE), false},
-        {"log cut inside a record's text", le32(LOG_FILE) + le32(LOG_ROOT_NONE) + le32(20) + "C:\\short", false},
-        {"length far beyond the file", le32(LOG_FILE) + le32(LOG_ROOT_NONE) + le32(0xFFFFFFF0) + "C:\\x", false},
-        {"text of 260 bytes", record(LOG_FILE, LOG_ROOT_NONE, longPath), false},
-        {"kind 0", record(0, LOG_ROOT_NONE, "C:\\x"), false},
-        {"kind 5", record(5, LOG_ROOT_NONE, "C:\\x"), false},
-        {"key with root 0", record(LOG_REGKEY, LOG_ROOT_NONE, "SOFTWARE\\X"), false},
-        {"key under HKEY_CURRENT_USER", record(LOG_REGKEY, 0x80000001, "SOFTWARE\\X"), false},
-        {"file with the key's root", record(LOG_FILE, LOG_ROOT_HKLM, "C:\\x"), false},
-        {"trailing garbage", "\x01\x02\x03", false},
-        {"NUL in a text", record(LOG_FILE, LOG_ROOT_NONE, std::string("C:\\a\0b", 6)), false},
-        {"relative path", record(LOG_FILE, LOG_ROOT_NONE, "Tarvello\\Readme.txt"), false},
-        {"path without a drive", record(LOG_FILE, LOG_ROOT_NONE, "\\Tarvello\\Readme.txt"), false},
-        {"drive without a backslash", record(LOG_SHORTCUT, LOG_ROOT_NONE, "C:Tarvello.lnk"), false},
-        {"empty directory path", record(LOG_DIRECTORY, LOG_ROOT_NONE, ""), false},
-        {"key with a leading backslash", record(LOG_REGKEY, LOG_ROOT_HKLM, "\\SOFTWARE\\X"), false},
-        {"key with a trailing backslash", record(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\X\\"), false},
-        {"empty key path", record(LOG_REGKEY, LOG_ROOT_HKLM, ""), false},
-        {"key with an empty component", record(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\\\X"), false},
-        {"no log at all", "", true},
-    };
+    struct Row { std::string name, tail; bool noLog; };
+    std::vector<Row> rows = {{"no log at all", "", true}};
+    for (const FormatFault& fault : format_faults())
+        rows.push_back({fault.name, fault.tail, false});
     int n = 0;
-    for (auto& c : cases) {
-        CHECK_CASE(c.name);
+    for (auto& c : rows) {
+        CHECK_CASE(c.name.c_str());
         HandInstall h = make_install("refused" + std::to_string(++n));
         // The damage comes after sound records: none of them may be undone.
         std::string bytes = encode(h.records) + c.tail;

@@ -8,18 +8,17 @@
 #include "LogFile.h"
 #include "Paths.h"
 #include "shellfolders.h"
+#include "format_faults.h"
 #include <map>
 
 using namespace testfs;
 
-// How a failed check shows a rule (found by argument-dependent lookup).
+// How a failed check shows a rule (found by argument-dependent lookup): by its name in the list.
 inline std::string show(LogRule rule)
 {
-    static const char* const names[] = {
-        "RULE_NONE", "RULE_NO_MEMORY", "RULE_SHELL_FOLDERS_UNREAD", "RULE_DEVICE_FORM", "RULE_STREAM", "RULE_NOT_IN_FORM",
-        "RULE_FOREIGN_SHARE", "RULE_NOT_CANONICAL", "RULE_NOT_PRODUCT_KEY", "RULE_NOT_PRODUCT_FILE",
-        "RULE_NOT_SHORTCUT_NAME", "RULE_SHORTCUT_PLACE", "RULE_SHELL_FOLDER", "RULE_DIRECTORY_PLACE",
-    };
+#define RULE_NAME(name) #name,
+    static const char* const names[] = {LOG_RULES(RULE_NAME)};
+#undef RULE_NAME
     return (unsigned)rule < sizeof names / sizeof names[0] ? names[rule] : std::to_string((int)rule);
 }
 
@@ -257,6 +256,53 @@ static void test_refused_records()
     }
 }
 
+// A product folder inside one of the shell's folders: that folder lies above the product folder,
+// and is still refused as a shell folder, whichever of the two rules looked first.
+static void test_product_folder_in_shell_folder()
+{
+    struct { const char* name; const char* productFolder; LogRecord record; LogRule rule; } rows[] = {
+        {"the Desktop above a product folder on it", "%K\\Tarvello", dir("%K"), RULE_SHELL_FOLDER},
+        {"the Programs folder above a product folder in it", "%P\\Tarvello", dir("%P"), RULE_SHELL_FOLDER},
+        {"the product folder itself", "%K\\Tarvello", dir("%K\\Tarvello"), RULE_NONE},
+    };
+    for (auto& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string D = row.productFolder;
+        Outcome outcome = check_log({file(D + "\\UnInst.exe"), row.record}, D);
+        CHECK_EQ(outcome.rule, row.rule);
+        CHECK_EQ(outcome.refused, row.rule == RULE_NONE ? -1 : 1);
+    }
+}
+
+// A log whose format is damaged after sound records names the rule of the field at fault, and
+// the damaged record; nothing of it is taken.
+static void test_format_faults()
+{
+    Records sound;
+    for (const LogRecord& r : sound_log())
+        sound.push_back({r.kind, r.root, expand(r.text)});
+    const std::string path = join(S, "UnInst.dat");
+    struct Row { std::string name, bytes; LogRule rule; int refused; };
+    std::vector<Row> rows;
+    for (const FormatFault& fault : format_faults())
+        rows.push_back({fault.name, encode(sound) + fault.tail, fault.rule, (int)sound.size()});
+    const std::string one = record(LOG_FILE, LOG_ROOT_NONE, expand("%D\\Readme.txt"));
+    std::string many;
+    for (int i = 0; i <= CLogFile::MAX_RECORDS; ++i)
+        many += one;
+    rows.push_back({"one record more than any log of ours holds", many, RULE_TOO_MANY_RECORDS, CLogFile::MAX_RECORDS});
+    rows.push_back({"a file of over a megabyte", encode(sound) + std::string(1024 * 1024, 'x'), RULE_FILE_TOO_LARGE, -1});
+    for (const Row& row : rows) {
+        CHECK_CASE(row.name.c_str());
+        write_file(path, row.bytes);
+        CLogFile log;
+        CHECK_EQ(log.Load(path.c_str()), CLogFile::LOG_DAMAGED);
+        CHECK_EQ(log.GetRefusalRule(), row.rule);
+        CHECK_EQ(log.GetRefusedRecord(), row.refused);
+        CHECK_EQ(log.GetCount(), 0);
+    }
+}
+
 // With the product folder on a server, only records on its own share pass.
 static void test_records_on_servers()
 {
@@ -326,6 +372,8 @@ int main()
 
     test_accepted_logs();
     test_refused_records();
+    test_product_folder_in_shell_folder();
+    test_format_faults();
     test_records_on_servers();
     test_canonical_form();
 
