@@ -1,13 +1,15 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
 // shortcut: nothing of the product remains, after one installation or two into the same
 // places, with installation folders up to the longest the wizard accepts, and in code page 932
-// with folders at the byte boundary and at the character limit; and what it must leave (a file
-// of the user's, a file in use, a key that gained a subkey) stays, listed in its final box.
+// with folders at the byte boundary and at the character limit and with shell folders beyond
+// MAX_PATH bytes; and what it must leave (a file of the user's, a file in use, a key that
+// gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "resource.h"
 #include "shellfolders.h"
 #include "unixshell.h"
+#include "Product.h"
 
 using namespace testfs;
 using namespace uninst;
@@ -223,6 +225,29 @@ static void test_double_byte_folders(const std::string& K)
     }
 }
 
+// Under code page 932 the user's Programs and Desktop folders at more than MAX_PATH bytes, though
+// far below MAX_PATH characters: the setup program reads them as the uninstaller's rules do, so
+// the shortcuts go into them and are removed from them.
+static void test_double_byte_shell_folders()
+{
+    if (!CHECK_EQ(GetACP(), 932u))
+        return;
+    std::string programs = double_byte_path(fresh_dir(S.c_str(), "LongPrograms"), 170);
+    std::string desktop = double_byte_path(fresh_dir(S.c_str(), "LongDesktop"), 170);
+    for (const std::string& folder : {programs, desktop}) {
+        CHECK(folder.size() > MAX_PATH);
+        CHECK(SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr) == ERROR_SUCCESS);
+    }
+    shellfolders::set_folder("Programs", programs.c_str());
+    shellfolders::set_desktop(desktop.c_str());
+    // Read otherwise, the default folders would receive the installation's shortcuts.
+    if (CHECK_STR(ProductReadProgramsDir(), programs.c_str())) {
+        std::string base = fresh_dir(S.c_str(), "BelowLongShellFolders");
+        test_nothing_remains(desktop, install(base, join(base, "Tarvello"), join(programs, "Tarvello"), desktop));
+    }
+    shellfolders::set_folder("Programs", g_programs.c_str());
+}
+
 // Wine keeps the desktop as a link to the user's home, and a system may redirect it: a
 // shortcut saved through a desktop that is a link goes through it too, although its handle
 // ends at the link's target.
@@ -256,6 +281,8 @@ int main(int argc, char** argv)
 
     if (argc > 2 && std::string(argv[2]) == "codepage932") {
         test_double_byte_folders(K);
+        test_double_byte_shell_folders();
+        shellfolders::set_desktop(K.c_str());
         return check_summary();
     }
     test_nothing_remains(K, install_below("Complete", K));
