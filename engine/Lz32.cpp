@@ -1,7 +1,7 @@
 #include "Lz32.h"
 #include "SystemLibrary.h"
 
-const Lz32Api* GetLz32Api()
+Lz32Api* GetLz32Api()
 {
     static Lz32Api s_api;
     static BOOL s_bLoaded = FALSE;

@@ -13,5 +13,7 @@ struct Lz32Api
 };
 
 // The library's functions, loaded on first use and kept for the process; NULL when the
-// library or one of its functions cannot be had.
-const Lz32Api* GetLz32Api();
+// library or one of its functions cannot be had. The product only calls them; a test puts a
+// function in the table's place to make the system's copy fail, since every file that the
+// stage writes is checked and no link to a full device may stand in for one.
+Lz32Api* GetLz32Api();

@@ -1,5 +1,8 @@
 // Payload extraction: each row's SZDD resource is written beside its destination, checked
-// against the table's CRC-16, expanded with LZ32, logged, and the compressed copy deleted.
+// against the table's CRC-16, expanded with LZ32, logged, and the compressed copy deleted. Every
+// file here is written, read and deleted through a checked handle (CheckedFile.h): the folder
+// may have existed before, with names planted in it. The installation folder is its own final
+// path by now (the installation holds it as itself).
 #include "SetupApp.h"
 #include "Product.h"
 #include "SetupChoices.h"
@@ -7,6 +10,7 @@
 #include "MessageBox.h"
 #include "Crc16.h"
 #include "Lz32.h"
+#include "CheckedFile.h"
 #include "resource.h"
 
 BOOL CSetupApp::InstallPayloadFiles()
@@ -25,7 +29,7 @@ BOOL CSetupApp::InstallPayloadFiles()
         if (!ExpandCompressedFile(strCompressed, strInstalled))
             return FALSE;
         WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, strInstalled);
-        DeleteFileA(strCompressed);
+        CCheckedFile::Delete(strCompressed);
     }
     return TRUE;
 }
@@ -45,44 +49,42 @@ BOOL CSetupApp::ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* 
         return FALSE;
     DWORD cbResource = SizeofResource(NULL, hResource);
 
-    SECURITY_ATTRIBUTES sa = {sizeof sa, NULL, TRUE};
-    HANDLE hFile = CreateFileA(strPath, GENERIC_WRITE, 0, &sa, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_COMPRESSED, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CCheckedFile file;
+    if (file.Replace(strPath, GENERIC_WRITE, FILE_ATTRIBUTE_COMPRESSED) != CCheckedFile::FILE_READY)
         return FALSE;
     DWORD cbWritten = 0;
-    WriteFile(hFile, pBytes, cbResource, &cbWritten, NULL);
+    WriteFile(file.GetHandle(), pBytes, cbResource, &cbWritten, NULL);
     *pwCrc = ComputeCrc16(pBytes, cbWritten);
-    return CloseHandle(hFile);
+    return file.Close();
 }
 
 // Both files are opened by handle, never by LZOpenFileA or OpenFile: those keep the path in an
 // OFSTRUCT, whose 128 bytes fail every path from 128 bytes on (an installation folder of 115
-// characters), and LZOpenFileA, when it cannot create a file, retries the name with its last
-// character replaced by '_', which is the compressed copy being read (Wine 8's LZ32).
+// characters), open by name whatever stands there, and LZOpenFileA, when it cannot create a
+// file, retries the name with its last character replaced by '_', which is the compressed copy
+// being read (Wine 8's LZ32). LZ32 takes over the handle given to LZInit, so it gets a copy of
+// the checked one; the destination is a plain handle, which LZCopy writes to.
 BOOL CSetupApp::ExpandCompressedFile(CString strSource, CString strDest)
 {
     const Lz32Api* pLz32 = GetLz32Api();
     if (pLz32 == NULL)
         return FALSE;
-    HANDLE hSourceFile = CreateFileA(strSource, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hSourceFile == INVALID_HANDLE_VALUE)
+    CCheckedItem source;
+    HANDLE hSourceCopy;
+    if (source.Open(strSource, GENERIC_READ, FILE_SHARE_READ) != CCheckedItem::ITEM_OPENED ||
+        !DuplicateHandle(GetCurrentProcess(), source.GetHandle(), GetCurrentProcess(), &hSourceCopy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
         return FALSE;
-    // From here LZClose closes the file with the LZ handle.
-    INT hSource = pLz32->pfnLZInit((INT)(INT_PTR)hSourceFile);
+    // From here LZClose closes the copy with the LZ handle.
+    INT hSource = pLz32->pfnLZInit((INT)(INT_PTR)hSourceCopy);
     if (hSource < 0) {
-        CloseHandle(hSourceFile);
+        CloseHandle(hSourceCopy);
         return FALSE;
     }
-    HANDLE hDestFile = CreateFileA(strDest, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hDestFile == INVALID_HANDLE_VALUE) {
-        pLz32->pfnLZClose(hSource);
-        return FALSE;
-    }
-    INT hDest = (INT)(INT_PTR)hDestFile;
-    LONG lCopied = pLz32->pfnLZCopy(hSource, hDest);
+    CCheckedFile dest;
+    LONG lCopied = -1;
+    if (dest.Replace(strDest, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL) == CCheckedFile::FILE_READY)
+        lCopied = pLz32->pfnLZCopy(hSource, (INT)(INT_PTR)dest.GetHandle());
     pLz32->pfnLZClose(hSource);
-    pLz32->pfnLZClose(hDest);
     return lCopied >= 0;
 }

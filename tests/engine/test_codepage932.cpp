@@ -11,6 +11,20 @@
 
 using namespace testfs;
 
+// base, then levels of at most 80 characters `ch` each, made, up to cchTotal characters.
+static std::string made_levels(std::string path, const std::string& ch, int cchTotal)
+{
+    for (int cchLeft = cchTotal - PathCharCount(path.c_str(), (int)path.size()); cchLeft > 0;) {
+        int cchName = std::min(cchLeft - 1, 80);
+        path += "\\";
+        for (int i = 0; i < cchName; ++i)
+            path += ch;
+        CHECK(make_dir(path));
+        cchLeft -= cchName + 1;
+    }
+    return path;
+}
+
 int main()
 {
     if (!CHECK_EQ(GetACP(), 932u))
@@ -59,14 +73,13 @@ int main()
     }
 
     // The length limit counts characters: the longest installation folder, 246 characters and
-    // nearly all of them double-byte, is far longer than MAX_PATH bytes and holds the files.
-    std::string longest = S + "\\";
-    for (size_t n = S.size() + 1; n < 246; ++n)
-        longest += kanji;
+    // nearly all of them double-byte, is far longer than MAX_PATH bytes and holds the files. Its
+    // levels stay below 85 characters, as the program folder's below do: Wine would cut a longer
+    // name, and the installation then finds its files at another path than their own.
+    std::string longest = made_levels(S, kanji, 246);
     CHECK_EQ(PathCharCount(longest.c_str(), (int)longest.size()), 246);
     CHECK(ProductFitsInto(longest.c_str()));
     CHECK(!ProductFitsInto((longest + kanji).c_str()));
-    CHECK(make_dir(longest));
     Installed run = install_into(longest);
     CHECK(run.bResult);
     CHECK_EQ(run.records.size(), (size_t)PAYLOAD_COUNT);
@@ -78,14 +91,7 @@ int main()
     // UTF-8 for a name (Wine cuts a longer one, and two long names may then meet).
     std::string folder = join(S, "P");
     CHECK(make_dir(folder));
-    for (int cchLeft = 236 - PathCharCount(folder.c_str(), (int)folder.size()); cchLeft > 0;) {
-        int cchName = std::min(cchLeft - 1, 80);
-        folder += "\\";
-        for (int i = 0; i < cchName; ++i)
-            folder += kanji;
-        CHECK(make_dir(folder));
-        cchLeft -= cchName + 1;
-    }
+    folder = made_levels(folder, kanji, 236);
     CHECK_EQ(PathCharCount(folder.c_str(), (int)folder.size()), 236);
     CHECK(ProductShortcutsFitInto(folder.c_str()));
     CHECK(!ProductShortcutsFitInto((folder + kanji).c_str()));

@@ -1,23 +1,13 @@
 // Payload extraction under Wine: the checksum, the table against the resources, the five
 // files installed and logged, and each way a row can fail.
-// Arguments: the folder that holds the five product files as built, the built Setup.exe, and
-// a folder whose only entry, Tarvmain.exe, links to /dev/full (made afresh for each run).
+// Arguments: the folder that holds the five product files as built, and the built Setup.exe.
 #include "payload_test.h"
+#include "Lz32.h"
 
 using namespace testfs;
 using namespace payload_test;
 
-static std::string S, g_setupExe, g_diskFullDir;
-
-static bool opens(const std::string& path)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(h);
-    return true;
-}
+static std::string S, g_setupExe;
 
 // The values that the next few handles would get. The system gives out the lowest free slots,
 // so a handle left open by an operation changes them.
@@ -130,25 +120,36 @@ static void test_no_installation_directory()
     CHECK(list_dir(dir).empty());
 }
 
+// The system's LZCopy, given a destination that takes no write: it fails as on a full disk.
+static LONG(WINAPI* s_pfnSystemCopy)(INT, INT);
+static LONG WINAPI copy_to_nowhere(INT hSource, INT)
+{
+    return s_pfnSystemCopy(hSource, (INT)(INT_PTR)INVALID_HANDLE_VALUE);
+}
+
 // Row 0 fails to expand; it keeps its compressed copy, gets no record, and no later row is
 // touched. Both LZ handles are closed whichever step failed.
 static void test_failed_expansion()
 {
-    std::string full = g_diskFullDir, blocked = fresh_dir(S.c_str(), "blocked");
+    std::string full = fresh_dir(S.c_str(), "full"), blocked = fresh_dir(S.c_str(), "blocked");
     const PayloadEntry& e = g_payloadTable[0];
-    // LZCopy fails: every write to the installed file, a link to /dev/full, finds the disk full.
-    CHECK(opens(join(full, e.pszFileName)));
     // The destination does not open: a directory holds its name.
     make_dir(join(blocked, e.pszFileName));
+    Lz32Api* pLz32 = GetLz32Api();
+    if (!CHECK(pLz32))
+        return;
+    s_pfnSystemCopy = pLz32->pfnLZCopy;
 
-    struct { const char* name; std::string dir; } cases[] = {
-        {"LZCopy fails", full},
-        {"the installed file cannot be created", blocked},
+    struct { const char* name; std::string dir; bool copyFails; } cases[] = {
+        {"LZCopy fails", full, true},
+        {"the installed file cannot be created", blocked, false},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         std::vector<HANDLE> before = next_handle_values();
+        pLz32->pfnLZCopy = c.copyFails ? copy_to_nowhere : s_pfnSystemCopy;
         Installed run = install_into(c.dir);
+        pLz32->pfnLZCopy = s_pfnSystemCopy;
         CHECK_EQ(next_handle_values(), before);   // no handle was left open
         CHECK(!run.bResult);
         CHECK(msgbox::shown().empty());
@@ -173,14 +174,13 @@ static void test_lz32_from_system_directory()
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        printf("usage: payload_extraction <product files folder> <Setup.exe> <disk-full folder>\n");
+    if (argc != 3) {
+        printf("usage: payload_extraction <product files folder> <Setup.exe>\n");
         return 2;
     }
     S = check::scratch();
     sources() = argv[1];
     g_setupExe = argv[2];
-    g_diskFullDir = argv[3];
     CHECK_EQ(GetModuleHandleA("lz32.dll"), nullptr);   // not imported: loaded on first use
     test_crc16();
     test_table_matches_resources();

@@ -17,40 +17,62 @@ static BOOL StartsWith(const WCHAR* pwsz, const WCHAR* pwszPrefix, int cchPrefix
 
 GetFileInformationByHandleProc g_pfnGetFileInformationByHandle = GetFileInformationByHandle;
 
-CCheckedItem::CCheckedItem() : m_hItem(INVALID_HANDLE_VALUE) {}
+CCheckedItem::CCheckedItem() : m_hItem(INVALID_HANDLE_VALUE), m_info() {}
 
 CCheckedItem::~CCheckedItem()
 {
     Close();
 }
 
-void CCheckedItem::Close()
+BOOL CCheckedItem::Close()
 {
-    if (m_hItem != INVALID_HANDLE_VALUE)
-        CloseHandle(m_hItem);
+    BOOL bClosed = m_hItem == INVALID_HANDLE_VALUE || CloseHandle(m_hItem);
     m_hItem = INVALID_HANDLE_VALUE;
+    return bClosed;
 }
 
-// The final path comes as "\\?\C:\..." or "\\?\UNC\server\share\...", long names, with the
-// links on its way resolved; the checked path is the same place written as "C:\..." or
-// "\\server\share\...". Case may differ.
-BOOL CCheckedItem::IsFinalPath(HANDLE hItem, const WCHAR* pwszPath)
+// The final path comes as "\\?\C:\..." or "\\?\UNC\server\share\...".
+BOOL CCheckedItem::ReadFinalPath(HANDLE hItem, WCHAR* pwszOut, DWORD cchOut)
 {
     WCHAR wszFinal[FINAL_PATH_CAPACITY];
     DWORD cch = GetFinalPathNameByHandleW(hItem, wszFinal, FINAL_PATH_CAPACITY, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (cch == 0 || cch >= FINAL_PATH_CAPACITY)
         return FALSE;
     const WCHAR* pwszFinal = wszFinal;
-    const WCHAR* pwszChecked = pwszPath;
+    const WCHAR* pwszLead = L"";
     if (StartsWith(wszFinal, s_wszServerPrefix, SERVER_PREFIX_LENGTH)) {
-        if (pwszPath[0] != L'\\' || pwszPath[1] != L'\\')
-            return FALSE;
         pwszFinal += SERVER_PREFIX_LENGTH;
-        pwszChecked += 2;
+        pwszLead = L"\\";
     } else if (StartsWith(wszFinal, s_wszLocalPrefix, LOCAL_PREFIX_LENGTH)) {
         pwszFinal += LOCAL_PREFIX_LENGTH;
     }
-    return CompareStringOrdinal(pwszFinal, -1, pwszChecked, -1, TRUE) == CSTR_EQUAL;
+    if ((DWORD)(lstrlenW(pwszLead) + lstrlenW(pwszFinal)) >= cchOut)
+        return FALSE;
+    lstrcpyW(pwszOut, pwszLead);
+    lstrcatW(pwszOut, pwszFinal);
+    return TRUE;
+}
+
+// The checked path is the same place as the final path, case aside.
+BOOL CCheckedItem::IsFinalPath(HANDLE hItem, const WCHAR* pwszPath)
+{
+    WCHAR wszFinal[FINAL_PATH_CAPACITY];
+    return ReadFinalPath(hItem, wszFinal, FINAL_PATH_CAPACITY) &&
+           CompareStringOrdinal(wszFinal, -1, pwszPath, -1, TRUE) == CSTR_EQUAL;
+}
+
+// Keeps hItem when it is the checked item itself, and closes it otherwise.
+CCheckedItem::OpenResult CCheckedItem::Check(HANDLE hItem, const WCHAR* pwszFinal)
+{
+    // Opened as itself, a junction or a symbolic link on Windows has its own path as its final
+    // path: only its attribute tells it apart.
+    if (!g_pfnGetFileInformationByHandle(hItem, &m_info) || (m_info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !IsFinalPath(hItem, pwszFinal)) {
+        CloseHandle(hItem);
+        return ITEM_ELSEWHERE;
+    }
+    m_hItem = hItem;
+    return ITEM_OPENED;
 }
 
 CCheckedItem::OpenResult CCheckedItem::Open(const WCHAR* pwszPath, const WCHAR* pwszFinal, DWORD dwAccess, DWORD dwShare)
@@ -62,16 +84,21 @@ CCheckedItem::OpenResult CCheckedItem::Open(const WCHAR* pwszPath, const WCHAR* 
         DWORD dwError = GetLastError();
         return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ITEM_GONE : ITEM_IN_USE;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    // Opened as itself, a junction or a symbolic link on Windows has its own path as its final
-    // path: only its attribute tells it apart.
-    if (!g_pfnGetFileInformationByHandle(hItem, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        !IsFinalPath(hItem, pwszFinal)) {
-        CloseHandle(hItem);
+    return Check(hItem, pwszFinal);
+}
+
+CCheckedItem::OpenResult CCheckedItem::Create(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwAttributes)
+{
+    Close();
+    WCHAR wszPath[MAX_PATH];
+    if (!AnsiToWide(pszPath, wszPath, MAX_PATH))
         return ITEM_ELSEWHERE;
-    }
-    m_hItem = hItem;
-    return ITEM_OPENED;
+    // CREATE_NEW makes nothing where any name stands, a link that leads nowhere included.
+    HANDLE hItem = CreateFileW(wszPath, dwAccess | FILE_READ_ATTRIBUTES, dwShare, nullptr, CREATE_NEW,
+                               dwAttributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (hItem == INVALID_HANDLE_VALUE)
+        return ITEM_IN_USE;
+    return Check(hItem, wszPath);
 }
 
 CCheckedItem::OpenResult CCheckedItem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare)
