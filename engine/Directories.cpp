@@ -3,6 +3,8 @@
 #include "Directories.h"
 #include "UninstallLogFormat.h"
 #include "Paths.h"
+#include "CheckedItem.h"
+#include "AnsiText.h"
 
 #ifndef FILE_ATTRIBUTE_INTEGRITY_STREAM
 #define FILE_ATTRIBUTE_INTEGRITY_STREAM 0x00008000
@@ -151,4 +153,46 @@ BOOL CSetupApp::TrialCreateDirectory(CString strPath)
     BOOL bMade = DirHasDirectoryBit(strFullPath) && DirHasItsNames(strFullPath);
     RemoveDirectoryLevels(strFullPath, nMissing);
     return bMade;
+}
+
+BOOL DirGetFinalPath(const char* psz, CString& strFinal)
+{
+    WCHAR wszPath[MAX_PATH];
+    if (!AnsiToWide(psz, wszPath, MAX_PATH))
+        return FALSE;
+    HANDLE hFolder = CreateFileW(wszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFolder == INVALID_HANDLE_VALUE)
+        return FALSE;
+    WCHAR wszFinal[MAX_PATH];
+    BOOL bRead = CCheckedItem::ReadFinalPath(hFolder, wszFinal, MAX_PATH);
+    CloseHandle(hFolder);
+    char szFinal[PATH_CAPACITY];
+    if (!bRead || !WideToAnsiExactly(wszFinal, szFinal, PATH_CAPACITY))
+        return FALSE;
+    strFinal = szFinal;
+    // A drive's root is the one folder whose final path ends in "\"; a path held never does.
+    if (*PathGetName(strFinal) == 0)
+        strFinal = strFinal.Left(strFinal.GetLength() - 1);
+    return TRUE;
+}
+
+BOOL DirGetFinalForm(const char* psz, CString& strFinal)
+{
+    CString strLevel = psz;
+    CString strBelow;
+    do {
+        int nLast = DirLastSeparatorOffset(strLevel);
+        if (nLast < 0)
+            return FALSE;
+        strBelow = CString((const char*)strLevel + nLast) + strBelow;
+        strLevel = strLevel.Left(nLast);
+        // "C:" alone names the drive's current folder: its root is "C:\".
+        if (strLevel.GetLength() == 2 && strLevel[1] == ':')
+            strLevel += '\\';
+    } while (!DirHasDirectoryBit(strLevel));
+    CString strLevelFinal;
+    if (!DirGetFinalPath(strLevel, strLevelFinal))
+        return FALSE;
+    return DirGetCanonicalPath(strLevelFinal + strBelow, strFinal);
 }

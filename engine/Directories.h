@@ -20,3 +20,17 @@ BOOL DirGetFullPath(const char* psz, CString& strFullPath);
 // uninstaller compares it: common/Paths.h's PathCanonicalize of the full path psz, after one
 // trailing "\" is dropped (so a drive root has none). FALSE when psz has no canonical form.
 BOOL DirGetCanonicalPath(const char* psz, CString& strPath);
+
+// The final path of the existing folder psz, links on its way and at its end followed, as the
+// system names it ("C:\..." or "\\server\share\...", long names, without a trailing "\", so "C:" for a
+// drive's root), in
+// the ANSI code page exactly. FALSE when it cannot be opened or the code page cannot hold it.
+// For a shell folder, which the system may keep as a link.
+BOOL DirGetFinalPath(const char* psz, CString& strFinal);
+
+// The form in which the installation folder psz (canonical) is made, held, logged and named to
+// the uninstaller: the final path of the nearest level above it that exists, then the names
+// below that level. A level above may be a link (Windows keeps "C:\Documents and Settings" as a
+// junction to "C:\Users"); the folder itself, if it exists, is not followed, so that a link
+// standing in its place fails the hold. FALSE when no level above exists or has a final path.
+BOOL DirGetFinalForm(const char* psz, CString& strFinal);

@@ -16,6 +16,25 @@ static BOOL InstCreateDirectory(CSetupApp& app, const CString& strPath,
     return app.CreateDirectoryChain(strPath, TRUE, pDescriptor) != 0 && DirHasDirectoryBit(strPath);
 }
 
+// The hold asks no deleting itself; it reads and sets the folder's rights.
+static const DWORD INST_HOLD_ACCESS = FILE_LIST_DIRECTORY | SYNCHRONIZE | READ_CONTROL | WRITE_DAC | WRITE_OWNER;
+static const DWORD INST_HOLD_SHARING = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The installation folder is held as itself from here on, and one that anybody else may write to
+// (a folder made before Setup ran, by whomever) gets the rights of the levels Setup makes.
+static BOOL InstHoldFolder(CSetupApp& app)
+{
+    CCheckedItem& folder = app.m_installFolder;
+    if (folder.Open(g_strInstallDir, INST_HOLD_ACCESS, INST_HOLD_SHARING) != CCheckedItem::ITEM_OPENED)
+        return FALSE;
+    if (!folder.IsDirectory()) {
+        folder.Close();
+        return FALSE;
+    }
+    return !CFolderSecurity::IsWritableByOthers(folder.GetHandle()) ||
+           CFolderSecurity().Protect(folder.GetHandle());
+}
+
 static BOOL InstPayloadFiles(CSetupApp& app) { return app.InstallPayloadFiles(); }
 static BOOL InstRegistration(CSetupApp& app) { return app.RegisterProduct(); }
 
@@ -45,10 +64,16 @@ static const InstStageProc s_stages[] = {
 
 void CSetupApp::RunInstallation()
 {
+    // The folder is made, held, logged and registered under its final form, which the
+    // uninstaller finds as its own folder when a level above is a link.
+    CString strFinal;
+    if (DirGetFinalForm(g_strInstallDir, strFinal))
+        g_strInstallDir = strFinal;
     OpenUninstallLog(g_strInstallDir);
 
-    BOOL bResult = IsDirectory(g_strInstallDir) ||
-                   InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor());
+    BOOL bResult = (IsDirectory(g_strInstallDir) ||
+                    InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor())) &&
+                   InstHoldFolder(*this);
     // A directory that existed gets the log now, a failed stage too: a folder that exists but
     // is no plain directory still receives the earlier records, or an empty log. A folder whose
     // log cannot be opened (another run holds it) gets nothing: whatever it made there would be
@@ -63,6 +88,7 @@ void CSetupApp::RunInstallation()
         FlushUninstallLog();
     }
     CloseUninstallLog();
+    m_installFolder.Close();
 
     if (bResult)
         AfxMessageBox(IDS_INSTALLED, MB_ICONEXCLAMATION);

@@ -4,6 +4,7 @@
 #include "WinApp.h"
 #include "String.h"
 #include "UninstallLog.h"
+#include "CheckedItem.h"
 
 class CSetupApp : public CWinApp
 {
@@ -23,6 +24,10 @@ public:
 
     // installation
     void RunInstallation();
+    // From the installation-folder stage to the end of the run: the installation folder, a
+    // directory opened as itself, not shared for deleting, so that it cannot be renamed or
+    // replaced by a link meanwhile. It is g_strInstallDir, which is its own final path.
+    CCheckedItem m_installFolder;
 
     // payload extraction
     BOOL InstallPayloadFiles();

@@ -1,6 +1,8 @@
 // Shell shortcuts: one in the program folder for every payload row with a shortcut name,
 // and one to the main program on the user's desktop. Each shortcut gets its own COM
-// initialisation and its own link object.
+// initialisation and its own link object. The Start menu and the desktop are the user's own
+// places: each link is saved into memory and written through a checked handle (CheckedFile.h),
+// never by its name, which a user could have planted as a link to a file of the system's.
 #include "SetupApp.h"
 #include "SetupChoices.h"
 #include "Product.h"
@@ -8,54 +10,128 @@
 #include "UninstallLogFormat.h"
 #include "Directories.h"
 #include "ShellFolders.h"
+#include "CheckedFile.h"
+#include "Paths.h"
 #include <shlobj.h>
 
-// The folder a shortcut is saved in, in canonical form; FALSE when there is none.
-typedef BOOL (*ShortcutFolderProc)(CString& strFolder);
+// The folder a shortcut is saved in: as logged, in canonical form (below the shell folder as
+// the user's settings name it, which the uninstaller compares), and its final form, where the
+// link's bytes are written: the shell folder's own final path (the system may keep it as a
+// link: Wine links the desktop to the user's home) and then the names below it, which no link
+// may redirect. FILE_ELSEWHERE when a level below the shell folder leads elsewhere.
+typedef CCheckedFile::Result (*ShortcutFolderProc)(CString& strFolder, CString& strFinal);
 
-// The program-folder page has made the folder canonical.
-static BOOL ShortcutProgramFolder(CString& strFolder)
+// strFinal = pszShellFolder's final path + what strFolder holds below it; that folder must then
+// be a directory at its own final path.
+static CCheckedFile::Result ShortcutFinalFolder(const char* pszShellFolder, const CString& strFolder,
+                                                CString& strFinal)
+{
+    CString strShellFinal;
+    if (!DirGetFinalPath(pszShellFolder, strShellFinal))
+        return CCheckedFile::FILE_FAILED;
+    strFinal = strShellFinal + ((const char*)strFolder + lstrlenA(pszShellFolder));
+    CCheckedItem folder;
+    CCheckedItem::OpenResult opened = folder.Open(strFinal, FILE_READ_ATTRIBUTES,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (opened == CCheckedItem::ITEM_ELSEWHERE || (opened == CCheckedItem::ITEM_OPENED && !folder.IsDirectory()))
+        return CCheckedFile::FILE_ELSEWHERE;
+    return opened == CCheckedItem::ITEM_OPENED ? CCheckedFile::FILE_READY : CCheckedFile::FILE_FAILED;
+}
+
+// The program-folder page has made the folder canonical. Its shell folder is the Programs
+// folder when it lies below that, as the page makes it; otherwise the folder that holds it.
+static CCheckedFile::Result ShortcutProgramFolder(CString& strFolder, CString& strFinal)
 {
     strFolder = g_strProgramFolder;
-    return TRUE;
+    CString strShellFolder;
+    if (!DirGetCanonicalPath(ProductReadProgramsDir(), strShellFolder) ||
+        !PathIsSameOrAncestor(strShellFolder, strFolder)) {
+        int nLast = (int)(PathGetName(strFolder) - (const char*)strFolder) - 1;
+        if (nLast < 0)
+            return CCheckedFile::FILE_FAILED;
+        strShellFolder = strFolder.Left(nLast);
+    }
+    return ShortcutFinalFolder(strShellFolder, strFolder, strFinal);
 }
 
 // The "Desktop" shell folder, or the default when it cannot be read. The default also stands
 // for a Shell Folders key that does not open: an empty folder would put the shortcut into the
 // root of the current drive. The log holds the canonical path, as the uninstaller compares
 // it; a folder without one gets no shortcut, as a link that could not be saved.
-static BOOL ShortcutDesktopFolder(CString& strFolder)
+static CCheckedFile::Result ShortcutDesktopFolder(CString& strFolder, CString& strFinal)
 {
     CString strRead = SHELL_DEFAULT_DESKTOP_DIR;
     RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_DESKTOP_VALUE, strRead);
-    return DirGetCanonicalPath(strRead, strFolder);
+    if (!DirGetCanonicalPath(strRead, strFolder))
+        return CCheckedFile::FILE_FAILED;
+    return ShortcutFinalFolder(strFolder, strFolder, strFinal);
 }
 
-// TRUE when the link was written to strPath. A path that does not fit the wide buffer is not
-// saved at all: the cut, unterminated buffer would name some other file.
-static BOOL ShortcutSave(IPersistFile* pFile, const CString& strPath)
+// The link's bytes, as the link object saves them into memory.
+static BOOL ShortcutSaveToMemory(IPersistStream* pPersist, IStream** ppStream, ULARGE_INTEGER* pcb)
 {
-    WCHAR wszPath[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH))
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, ppStream)))
         return FALSE;
-    return pFile->Save(wszPath, TRUE) == S_OK;
+    LARGE_INTEGER zero = {};
+    if (pPersist->Save(*ppStream, TRUE) == S_OK && SUCCEEDED((*ppStream)->Seek(zero, STREAM_SEEK_CUR, pcb)) &&
+        pcb->HighPart == 0)
+        return TRUE;
+    (*ppStream)->Release();
+    return FALSE;
 }
 
-// Saves the link as pfnFolder's folder + "\" + pszName + ".lnk" and logs it once saved.
-static void ShortcutSaveInto(CSetupApp& app, IPersistFile* pFile, const char* pszName, ShortcutFolderProc pfnFolder)
+// Writes the link's bytes to strPath, a file opened through a checked handle. FILE_READY when
+// all of them were written; FILE_ELSEWHERE when the name leads elsewhere, and nothing was.
+static CCheckedFile::Result ShortcutWrite(IPersistStream* pPersist, const CString& strPath)
 {
-    CString strFolder;
-    if (!pfnFolder(strFolder))
-        return;
+    IStream* pStream = nullptr;
+    ULARGE_INTEGER cbLink;
+    if (!ShortcutSaveToMemory(pPersist, &pStream, &cbLink))
+        return CCheckedFile::FILE_FAILED;
+    HGLOBAL hBytes = nullptr;
+    CCheckedFile file;
+    CCheckedFile::Result result = CCheckedFile::FILE_FAILED;
+    if (SUCCEEDED(GetHGlobalFromStream(pStream, &hBytes)))
+        result = file.Replace(strPath, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL);
+    if (result == CCheckedFile::FILE_READY) {
+        const void* pBytes = GlobalLock(hBytes);
+        DWORD cbWritten = 0;
+        if (!pBytes || !WriteFile(file.GetHandle(), pBytes, cbLink.LowPart, &cbWritten, nullptr) ||
+            cbWritten != cbLink.LowPart || !file.Close())
+            result = CCheckedFile::FILE_FAILED;
+        GlobalUnlock(hBytes);
+    }
+    pStream->Release();
+    return result;
+}
+
+// Saves the link as pfnFolder's folder + "\" + pszName + ".lnk" and logs it once saved. FALSE
+// when the folder or the link's name leads elsewhere; a link that was not saved otherwise is no
+// failure. A path that does not fit MAX_PATH characters is not saved at all.
+static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const char* pszName,
+                             ShortcutFolderProc pfnFolder)
+{
+    CString strFolder, strFinalFolder;
+    CCheckedFile::Result result = pfnFolder(strFolder, strFinalFolder);
+    if (result != CCheckedFile::FILE_READY)
+        return result != CCheckedFile::FILE_ELSEWHERE;
     CString strPath = strFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
-    if (ShortcutSave(pFile, strPath))
+    CString strFinalPath = strFinalFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
+    WCHAR wszPath[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH) ||
+        !MultiByteToWideChar(CP_ACP, 0, strFinalPath, -1, wszPath, MAX_PATH))
+        return TRUE;
+    result = ShortcutWrite(pPersist, strFinalPath);
+    if (result == CCheckedFile::FILE_READY)
         app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
+    return result != CCheckedFile::FILE_ELSEWHERE;
 }
 
 // Makes the shortcut pszName + ".lnk" in pfnFolder's folder to the installed file pszFileName,
 // with pszName as its description and wHotkey unless it is 0, and logs it once saved.
-// FALSE when COM or the link object failed; a shortcut that was not saved is no failure.
-// The folder is asked for only once the link object can be saved.
+// FALSE when COM or the link object failed, or the link's place leads elsewhere; a shortcut
+// that was not saved otherwise is no failure. The folder is asked for only once the link
+// object can be saved.
 static BOOL ShortcutMake(CSetupApp& app, const char* pszFileName, const char* pszName,
                          WORD wHotkey, ShortcutFolderProc pfnFolder)
 {
@@ -73,14 +149,15 @@ static BOOL ShortcutMake(CSetupApp& app, const char* pszFileName, const char* ps
     if (wHotkey)
         pLink->SetHotkey(wHotkey);
 
-    IPersistFile* pFile = nullptr;
-    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, (void**)&pFile))) {
-        ShortcutSaveInto(app, pFile, pszName, pfnFolder);
-        pFile->Release();
+    BOOL bResult = TRUE;
+    IPersistStream* pPersist = nullptr;
+    if (SUCCEEDED(pLink->QueryInterface(IID_IPersistStream, (void**)&pPersist))) {
+        bResult = ShortcutSaveInto(app, pPersist, pszName, pfnFolder);
+        pPersist->Release();
     }
     pLink->Release();
     CoUninitialize();
-    return TRUE;
+    return bResult;
 }
 
 BOOL CSetupApp::CreateStartMenuShortcuts()
