@@ -55,9 +55,11 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
     if (pDX->m_bFailed || !pDX->m_hWndLastControl)
         return;
     // The limit keeps the user from typing more; only a text set from outside can be
-    // longer, and that is refused rather than cut.
+    // longer, and that is refused rather than cut. The check counts characters, a double-byte
+    // one as one, as the rule does; so does Wine's edit control (Windows documents an ANSI
+    // one's limit in bytes).
     if (!pDX->m_bSaveAndValidate)
         SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, nChars, 0);
-    else if (value.GetLength() > nChars)
+    else if (MultiByteToWideChar(CP_ACP, 0, value, value.GetLength(), nullptr, 0) > nChars)
         pDX->Fail();
 }

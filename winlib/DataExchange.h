@@ -3,7 +3,8 @@
 //   DDX_Text       an edit or static control's text and a CString
 //   DDX_Check      a check box and a BOOL (1 checked, 0 unchecked)
 //   DDX_Control    binds a wrapper object (CTreeCtrl, CEdit, CListBox) to a control, once
-//   DDV_MaxChars   after DDX_Text: limits the control, and fails a longer string on saving
+//   DDV_MaxChars   after DDX_Text: limits the control, and fails a string of more characters
+//                  on saving
 #pragma once
 #include "Dialog.h"
 

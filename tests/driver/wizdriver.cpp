@@ -403,6 +403,19 @@ static void step_text(const std::vector<std::string>& w)
     SendMessageW(named_control(arg(w, 1)), WM_SETTEXT, 0, (LPARAM)ws.c_str());
 }
 
+// The control emptied, then the text typed into it character by character, as the keyboard
+// gives it, so that the control's limit holds (a text set at once passes by it).
+static void step_type(const std::vector<std::string>& w)
+{
+    std::string s = expand(arg(w, 2));
+    std::wstring ws(s.size() + 1, L'\0');
+    ws.resize(MultiByteToWideChar(CP_ACP, 0, s.c_str(), (int)s.size(), &ws[0], (int)ws.size()));
+    HWND h = named_control(arg(w, 1));
+    SendMessageW(h, WM_SETTEXT, 0, (LPARAM)L"");
+    for (wchar_t ch : ws)
+        SendMessageW(h, WM_CHAR, ch, 0);
+}
+
 static void step_expect_text(const std::vector<std::string>& w)
 {
     std::string strWant = expand(arg(w, 2)), strHave;
@@ -581,6 +594,7 @@ static const std::vector<Step> s_steps = {
     {"exit", "", [](const Words&) { step_exit(); }},
     {"expect-broadcast", "", [](const Words&) { step_expect_broadcast(); }},
     {"text", "<control> <text>", step_text},
+    {"type", "<control> <text>", step_type},
     {"expect-text", "<control> <text>", step_expect_text},
     {"click", "<control>", step_click},
     {"check", "<control> on|off", step_check},
