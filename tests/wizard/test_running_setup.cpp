@@ -1,16 +1,14 @@
 // One Setup at a time, with this test holding the name the way a running Setup does, or as
-// a squatter would. A start that finds it held by a Setup before any window of the holder
+// something else would. A start that finds it held by a Setup before any window of the holder
 // exists ends at once, with no window and no broadcast; a name held by anything else does not
-// keep Setup from running, and still lets only one Setup run. (The running wizard brought to
-// the front: tests/driver.) This test counts as a Setup where it holds the name itself: it
-// carries the setup program's resources, version resource included.
+// keep Setup from running, and where the lock still holds, still lets only one Setup run. (The
+// running wizard brought to the front: tests/driver.)
 // Argument: the built Setup.exe.
 #include "check.h"
 #include "wait.h"
 #include "testwindow.h"
 #include "RunningSetup.h"
 #include "Product.h"
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,13 +28,13 @@ struct Started
     bool ok;
 };
 
-static Started start_program(const std::string& exe, const std::string& args = "", DWORD dwFlags = 0)
+static Started start_program(const std::string& exe)
 {
     Started s = {};
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    std::string cmd = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    s.ok = CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, dwFlags, nullptr, nullptr, &si, &s.pi) != 0;
+    std::string cmd = "\"" + exe + "\"";
+    s.ok = CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi) != 0;
     if (s.ok)
         CloseHandle(s.pi.hThread);
     return s;
@@ -80,206 +78,84 @@ static Started start_running_setup(const std::string& exe, check::Site site)
     return s;
 }
 
-// What a squatter holds: the objects it made, and the processes whose ids it wrote.
+// What holds the name meanwhile: the objects this test made or opened.
 struct Squat
 {
     std::vector<HANDLE> objects;
-    std::vector<Started> processes;
 
-    void release()
+    ~Squat()
     {
         for (HANDLE h : objects)
             CloseHandle(h);
-        objects.clear();
-        for (Started& s : processes)
-            stop(s);
-        processes.clear();
     }
 };
 
-static std::string name_at(int nIndex)
+static void squat_event(Squat& squat)
 {
-    char szName[64];
-    CRunningSetup::GetName(nIndex, szName);
-    return szName;
-}
-
-static std::string system_program(const char* pszName)
-{
-    char szDir[MAX_PATH];
-    GetSystemDirectoryA(szDir, MAX_PATH);
-    return std::string(szDir) + "\\" + pszName;
-}
-
-// A mapping of the first name, as a Setup makes it, that holds pid.
-static void squat_mapping_with(Squat& squat, DWORD pid)
-{
-    HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD), name_at(0).c_str());
-    CHECK(h != nullptr);
-    DWORD* pdw = h ? (DWORD*)MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, sizeof(DWORD)) : nullptr;
-    CHECK(pdw != nullptr);
-    if (pdw) {
-        *pdw = pid;
-        UnmapViewOfFile(pdw);
-    }
-    squat.objects.push_back(h);
-}
-
-static void squat_event(Squat& squat, int nIndex)
-{
-    HANDLE h = CreateEventA(nullptr, TRUE, FALSE, name_at(nIndex).c_str());
+    HANDLE h = CreateEventA(nullptr, TRUE, FALSE, g_szRunningSetupName);
     CHECK(h != nullptr);
     squat.objects.push_back(h);
 }
 
-static void squat_mapping(Squat& squat, DWORD dwProtect)
+// The mutex, held open and not owned, as any program of the session may hold it.
+static void squat_mutex(Squat& squat)
 {
-    HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, dwProtect, 0, sizeof(DWORD), name_at(0).c_str());
+    HANDLE h = CreateMutexA(nullptr, FALSE, g_szRunningSetupName);
     CHECK(h != nullptr);
     squat.objects.push_back(h);
 }
 
-// The id of a Setup that has ended (it found the name held by this test, as a Setup holds
-// it); its handle, kept, keeps the id from being given again.
+// The mutex of a Setup that was ended while it ran, held open by this test: abandoned.
 static void squat_ended_setup(Squat& squat)
 {
-    Started s = {};
-    {
-        CRunningSetup holder;
-        CHECK(holder.Claim());
-        s = start_program(g_setupExe);
-        CHECK(s.ok);
-        CHECK(s.ok && wait::ended(s.pi.hProcess, "Setup to end by itself"));
-    }
-    squat.processes.push_back(s);
-    squat_mapping_with(squat, s.pi.dwProcessId);
+    Started s = start_running_setup(g_setupExe, HERE);
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, g_szRunningSetupName);
+    CHECK(h != nullptr);
+    squat.objects.push_back(h);
+    stop(s);
 }
 
-// The id of a live program that is not Setup.
-static void squat_other_program(Squat& squat)
-{
-    Started s = start_program(system_program("cmd.exe"), "", CREATE_SUSPENDED);
-    CHECK(s.ok);
-    squat.processes.push_back(s);
-    squat_mapping_with(squat, s.pi.dwProcessId);
-}
-
-// The index of the name whose mapping holds pid, or NO_NAME. Memory that is not there is not
-// read (Wine reads it, Windows would fault).
-const int NO_NAME = -1;
-static int name_held_by(DWORD pid)
-{
-    for (int i = 0; i < CRunningSetup::NAME_COUNT; ++i) {
-        HANDLE h = OpenFileMappingA(FILE_MAP_READ, FALSE, name_at(i).c_str());
-        DWORD* pdw = h ? (DWORD*)MapViewOfFile(h, FILE_MAP_READ, 0, 0, sizeof(DWORD)) : nullptr;
-        MEMORY_BASIC_INFORMATION mbi = {};
-        bool held = pdw && VirtualQuery(pdw, &mbi, sizeof mbi) && mbi.State == MEM_COMMIT && *pdw == pid;
-        if (pdw)
-            UnmapViewOfFile(pdw);
-        if (h)
-            CloseHandle(h);
-        if (held)
-            return i;
-    }
-    return NO_NAME;
-}
-
-// Wine maps a read-only mapping for writing all the same, so Setup holds the first name
-// there; Windows refuses the view (MapViewOfFile documents FILE_MAP_WRITE as needing a
-// read-write mapping), and Setup holds the next.
-const int NOT_ASKED = -2;
-
-struct SquatCase
-{
-    const char* name;
-    std::function<void(Squat&)> make;
-    int heldName;   // the name the running Setup then holds
-};
-
-static const SquatCase g_squatCases[] = {
-    {"an event holds the name", [](Squat& q) { squat_event(q, 0); }, 1},
-    {"a mapping holds the id of a Setup that has ended", squat_ended_setup, 0},
-    {"a mapping holds the id of a live program that is not Setup", squat_other_program, 0},
-    {"a read-only mapping", [](Squat& q) { squat_mapping(q, PAGE_READONLY); }, NOT_ASKED},
-    // Wine lets a program write into its reserved view; on Windows that write faults.
-    {"a reserved mapping, whose memory is not there", [](Squat& q) { squat_mapping(q, PAGE_READWRITE | SEC_RESERVE); },
-     1},
-    {"events hold every name of the sequence",
-     [](Squat& q) {
-         for (int i = 0; i < CRunningSetup::NAME_COUNT; ++i)
-             squat_event(q, i);
-     },
-     NO_NAME},
-};
-
-// Held by anything but a Setup, the name does not keep Setup from running.
+// Held by anything but a live Setup, the name does not keep Setup from running; where the mutex
+// is still there to own, a second start finds the first and ends by itself.
 static void test_squatters_do_not_stop_setup()
 {
-    for (const SquatCase& c : g_squatCases) {
-        CHECK_CASE(c.name);
-        Squat squat;
-        c.make(squat);
-        Started s = start_running_setup(g_setupExe, HERE);
-        if (c.heldName != NOT_ASKED)
-            CHECK_EQ(name_held_by(s.pi.dwProcessId), c.heldName);
-        stop(s);
-        squat.release();
-    }
-}
-
-// With the name squatted, a second Setup still finds the first and ends by itself. Only the
-// sequence's later names can tell the two apart while an event holds the first.
-static void test_squatted_name_lets_one_setup_run()
-{
-    struct { const char* name; std::function<void(Squat&)> make; bool releaseWhileRunning; } cases[] = {
-        {"an event holds the name", [](Squat& q) { squat_event(q, 0); }, false},
-        {"an event holds the name, and goes before the second start", [](Squat& q) { squat_event(q, 0); }, true},
-        {"a mapping holds the id of a Setup that has ended", squat_ended_setup, false},
-        {"a mapping holds the id of a live program that is not Setup", squat_other_program, false},
+    struct { const char* name; void (*make)(Squat&); bool lockHolds; } cases[] = {
+        {"an event holds the name", squat_event, false},
+        {"another program holds the mutex open", squat_mutex, true},
+        {"the mutex of a Setup that has ended", squat_ended_setup, true},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         Squat squat;
         c.make(squat);
         Started first = start_running_setup(g_setupExe, HERE);
-        if (c.releaseWhileRunning)
-            squat.release();
-        Started second = start_program(g_setupExe);
-        CHECK(second.ok);
-        CHECK(second.ok && wait::ended(second.pi.hProcess, "the second Setup to end by itself"));
-        CHECK(is_running(first.pi.hProcess));
-        stop(second);
+        if (c.lockHolds) {
+            Started second = start_program(g_setupExe);
+            CHECK(second.ok);
+            CHECK(second.ok && wait::ended(second.pi.hProcess, "the second Setup to end by itself"));
+            CHECK(is_running(first.pi.hProcess));
+            stop(second);
+        }
         stop(first);
-        squat.release();
     }
 }
 
-// Two starts at one moment meet at the same name: one takes it, the other finds it and ends.
+// Two starts at one moment meet at the mutex: one owns it, the other finds it and ends.
 static void test_two_starts_at_once()
 {
-    struct { const char* name; std::function<void(Squat&)> make; } cases[] = {
-        {"the name free", [](Squat&) {}},
-        {"an event holds the name", [](Squat& q) { squat_event(q, 0); }},
-    };
-    for (auto& c : cases) {
-        CHECK_CASE(c.name);
-        Squat squat;
-        c.make(squat);
-        Started a = start_program(g_setupExe), b = start_program(g_setupExe);
-        CHECK(a.ok && b.ok);
-        CHECK(wait::until([&] { return !is_running(a.pi.hProcess) || !is_running(b.pi.hProcess); },
-                          "one of the two Setups to end by itself"));
-        Started& running = is_running(a.pi.hProcess) ? a : b;
-        CHECK(wait::until([&] { return shows_a_window(running.pi.dwProcessId); }, "a window of the other Setup"));
-        CHECK(is_running(running.pi.hProcess));
-        stop(a);
-        stop(b);
-        squat.release();
-    }
+    Started a = start_program(g_setupExe), b = start_program(g_setupExe);
+    CHECK(a.ok && b.ok);
+    CHECK(wait::until([&] { return !is_running(a.pi.hProcess) || !is_running(b.pi.hProcess); },
+                      "one of the two Setups to end by itself"));
+    Started& running = is_running(a.pi.hProcess) ? a : b;
+    CHECK(wait::until([&] { return shows_a_window(running.pi.dwProcessId); }, "a window of the other Setup"));
+    CHECK(is_running(running.pi.hProcess));
+    stop(a);
+    stop(b);
 }
 
-// A Setup is known by what it is, not by its file's name: a second download saved under
-// another name finishes into the same folder.
+// The name is the product's, not the file's: a second download, saved under another name,
+// finds the first.
 static void test_renamed_copy_finds_setup()
 {
     std::string copy = std::string(check::scratch()) + "\\Setup (1).exe";
@@ -316,7 +192,6 @@ int main(int argc, char** argv)
     create_test_window("BroadcastCounter", count_broadcasts);
     test_held_before_any_window();
     test_squatters_do_not_stop_setup();
-    test_squatted_name_lets_one_setup_run();
     test_two_starts_at_once();
     test_renamed_copy_finds_setup();
     return check_summary();
