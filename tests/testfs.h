@@ -76,6 +76,33 @@ inline std::string path_of_length(const std::string& dir, size_t n, char ch = 'x
     return join(dir, std::string(n - dir.size() - 1, ch));
 }
 
+// The characters of a text in the ANSI code page.
+inline int char_count(const std::string& ansi)
+{
+    return MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), (int)ansi.size(), nullptr, 0);
+}
+
+// `path` grown by levels below it to `cch` characters or `cb` bytes, whichever comes first, in
+// code page 932: double-byte characters, every other one with the trail byte 0x5C, and a single
+// byte one where only one byte is left. The levels stay below 85 characters: the host's file
+// system holds at most 255 bytes of UTF-8 in a name, and Wine cuts a longer one.
+inline std::string double_byte_path(std::string path, int cch, size_t cb = 3 * MAX_PATH)
+{
+    int cchName = 80;
+    for (int c = char_count(path); c < cch && path.size() < cb; ++c, ++cchName) {
+        if (cchName == 80) {
+            // A new level, with room for one character at least.
+            if (c + 2 > cch || path.size() + 2 > cb)
+                break;
+            path += "\\";
+            ++c;
+            cchName = 0;
+        }
+        path += path.size() + 2 <= cb ? (c % 2 ? "\x95\x5C" : "\x82\xA0") : "x";  // a kanji, a kana
+    }
+    return path;
+}
+
 // A fresh, empty folder below the run's scratch folder.
 inline std::string fresh_dir(const char* scratch, const std::string& name)
 {

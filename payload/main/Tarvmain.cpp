@@ -9,15 +9,27 @@ static const char s_szTitle[] = "Tarvello";
 static const char s_szReadmeName[] = "Readme.txt";
 static const char s_szHelpName[] = "Tarvmain.hlp";
 static const int ID_VIEW = 1;
+// A path holds fewer than MAX_PATH characters, and a character up to two bytes in the
+// double-byte code pages, three in UTF-8.
+static const DWORD PATH_CAPACITY = 3 * MAX_PATH;
 
-// The full path of `pszName` in the folder that holds this program.
+// The full path of `pszName` in the folder that holds this program; empty when it does not
+// fit. The folder ends at the last whole "\": a double-byte character's trail byte may be 0x5C.
 static void TarvPathBesideProgram(const char* pszName, char* pszPath, DWORD cchPath)
 {
     DWORD cch = GetModuleFileNameA(NULL, pszPath, cchPath);
-    while (cch > 0 && pszPath[cch - 1] != '\\')
-        --cch;
-    pszPath[cch] = '\0';
-    if (cch + lstrlenA(pszName) < cchPath)
+    if (cch == 0 || cch >= cchPath)
+        pszPath[0] = '\0';
+    char* pszOwnName = pszPath;
+    for (char* p = pszPath; *p; p = CharNextA(p)) {
+        if (*p == '\\')
+            pszOwnName = p + 1;
+    }
+    DWORD cchFolder = (DWORD)(pszOwnName - pszPath);
+    *pszOwnName = '\0';
+    if (cchFolder == 0 || cchFolder + lstrlenA(pszName) >= cchPath)
+        pszPath[0] = '\0';
+    else
         lstrcatA(pszPath, pszName);
 }
 
@@ -51,7 +63,7 @@ static char* TarvLoadText(const char* pszPath)
 
 static void TarvShowFile(HWND hwndView, const char* pszName, UINT nMissingId)
 {
-    char szPath[MAX_PATH];
+    char szPath[PATH_CAPACITY];
     TarvPathBesideProgram(pszName, szPath, sizeof szPath);
     char* pText = TarvLoadText(szPath);
     if (pText != NULL) {

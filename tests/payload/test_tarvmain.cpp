@@ -1,11 +1,13 @@
 // Tarvmain.exe as the shortcut starts it: its window titled "Tarvello" shows the readme from
 // the program's own folder, the menu shows the help and the About box with the version, and
-// closing the window ends the process cleanly.
-// Argument: the folder that holds the five product files as built.
+// closing the window ends the process cleanly. With "codepage932", the same from the longest
+// installation folder, of double-byte characters with trail bytes 0x5C.
+// Arguments: the folder that holds the five product files as built, [codepage932].
 #include "check.h"
 #include "testfs.h"
 #include "wait.h"
 #include "TarvmainRes.h"
+#include <shlobj.h>
 
 using namespace testfs;
 
@@ -44,13 +46,10 @@ static BOOL CALLBACK collect_text(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
-int main(int argc, char** argv)
+// The program in `dir`, with its readme and help there, started from elsewhere.
+static void check_program(const std::string& dir)
 {
-    if (argc != 2) {
-        printf("usage: payload_tarvmain <product files folder>\n");
-        return 2;
-    }
-    std::string dir = argv[1], readme, help;
+    std::string readme, help;
     CHECK(read_file(join(dir, "Readme.txt"), readme));
     CHECK(read_file(join(dir, "Tarvmain.hlp"), help));
 
@@ -62,7 +61,7 @@ int main(int argc, char** argv)
     PROCESS_INFORMATION pi;
     if (!CHECK(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
                               check::scratch(), &si, &pi)))
-        return check_summary();
+        return;
     g_dwProcessId = pi.dwProcessId;
 
     HWND hwndMain = find_window("TarvelloMain", "Tarvello");
@@ -99,5 +98,28 @@ int main(int argc, char** argv)
         TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printf("usage: payload_tarvmain <product files folder> [codepage932]\n");
+        return 2;
+    }
+    std::string built = argv[1];
+    if (argc < 3) {
+        check_program(built);
+        return check_summary();
+    }
+    // 246 characters, after which "\Tarvmain.exe" ends just below MAX_PATH: far beyond MAX_PATH
+    // bytes, and a name cut there would end inside a double-byte character.
+    if (!CHECK_EQ(GetACP(), 932u))
+        return check_summary();
+    std::string dir = double_byte_path(check::scratch(), 246);
+    CHECK(dir.size() > 2 * MAX_PATH - 100);
+    CHECK(SHCreateDirectoryExA(nullptr, dir.c_str(), nullptr) == ERROR_SUCCESS);
+    for (const char* pszName : {"Tarvmain.exe", "Readme.txt", "Tarvmain.hlp"})
+        CHECK(CopyFileA(join(built, pszName).c_str(), join(dir, pszName).c_str(), TRUE));
+    check_program(dir);
     return check_summary();
 }

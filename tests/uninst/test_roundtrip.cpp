@@ -26,11 +26,6 @@ struct Installed
     std::vector<LogRecord> records;
 };
 
-static int char_count(const std::string& ansi)
-{
-    return MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), (int)ansi.size(), nullptr, 0);
-}
-
 // The levels of `path` below `dir`: its separators past it, as whole characters, since a trail
 // byte may be 0x5C.
 static size_t levels_below(const std::string& dir, const std::string& path)
@@ -143,27 +138,6 @@ static void test_long_install_folders(const std::string& K)
         std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
         test_nothing_remains(K, install(base, path_of_length(base, n), join(g_programs, "Len" + std::to_string(n)), K));
     }
-}
-
-// `path` grown by levels below it to `cch` characters or `cbMax` bytes, whichever comes first, in
-// code page 932: double-byte characters, every other one with the trail byte 0x5C, and a single
-// byte one where only one byte is left. The levels stay below 85 characters: the host's file
-// system holds at most 255 bytes of UTF-8 in a name, and Wine cuts a longer one.
-static std::string double_byte_path(std::string path, int cch, size_t cb = 3 * MAX_PATH)
-{
-    int cchName = 80;
-    for (int c = char_count(path); c < cch && path.size() < cb; ++c, ++cchName) {
-        if (cchName == 80) {
-            // A new level, with room for one character at least.
-            if (c + 2 > cch || path.size() + 2 > cb)
-                break;
-            path += "\\";
-            ++c;
-            cchName = 0;
-        }
-        path += path.size() + 2 <= cb ? (c % 2 ? "\x95\x5C" : "\x82\xA0") : "x";  // a kanji, a kana
-    }
-    return path;
 }
 
 // The longest names that the installation puts into its folders.
