@@ -24,9 +24,9 @@ const char* CWinApp::GetAppName()
     if (m_pszAppName)
         return m_pszAppName;
     if (!m_szExeName[0]) {
-        char szPath[MAX_PATH];
-        DWORD cch = GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-        if (cch == 0 || cch >= MAX_PATH)
+        char szPath[PATH_BYTES];
+        DWORD cch = GetModuleFileNameA(nullptr, szPath, PATH_BYTES);
+        if (cch == 0 || cch >= (DWORD)PATH_BYTES)
             szPath[0] = 0;
         // Base name: after the last separator (stepping whole characters, so a
         // double-byte trail byte is never taken for one), up to the last dot.

@@ -25,9 +25,13 @@ public:
     // The application's name: the given one, or the program file's base name.
     const char* GetAppName();
 
+    // Room for a path of MAX_PATH - 1 characters in the ANSI code page: a character takes up to
+    // two bytes in the double-byte code pages, three in UTF-8.
+    static const int PATH_BYTES = 3 * MAX_PATH;
+
 private:
     const char* m_pszAppName;
-    char m_szExeName[MAX_PATH];
+    char m_szExeName[PATH_BYTES];
 };
 
 CWinApp* AfxGetApp();

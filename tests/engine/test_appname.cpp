@@ -1,18 +1,20 @@
-// Message boxes carry the program file's base name, whatever the file is called: copies of
-// this program under other names report the caption their boxes would get.
+// Message boxes carry the program file's base name, whatever the file is called and wherever it
+// lies: copies of this program under other names report the caption their boxes would get. With
+// "codepage932", the copies lie in a folder of double-byte characters far beyond MAX_PATH bytes.
 #include "check.h"
 #include "wait.h"
 #include "testfs.h"
 #include "msgbox_recorder.h"
 #include "SetupApp.h"
 #include "resource.h"
+#include <shlobj.h>
 
 using namespace testfs;
 
-static std::string caption_of_copy(const std::string& exePath)
+// The caption of the copy at exePath, which it writes to outPath.
+static std::string caption_of_copy(const std::string& exePath, const std::string& outPath)
 {
-    std::string outPath = exePath + ".caption";
-    std::string cmd = "\"" + exePath + "\" \"" + outPath + "\"";
+    std::string cmd = "\"" + exePath + "\" --caption \"" + outPath + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi;
@@ -27,11 +29,11 @@ static std::string caption_of_copy(const std::string& exePath)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2) {
+    if (argc == 3 && std::string(argv[1]) == "--caption") {
         // As a copy: show one box through the hook and write down its caption.
         msgbox::start();
         AfxMessageBox(IDS_NOT_INSTALLED, MB_OK | MB_ICONEXCLAMATION);
-        write_file(argv[1], msgbox::shown().at(0).caption);
+        write_file(argv[2], msgbox::shown().at(0).caption);
         return 0;
     }
     std::string S = check::scratch();
@@ -44,11 +46,20 @@ int main(int argc, char** argv)
         {"My.Setup.exe", "My.Setup"},
         {"Install.EXE", "Install"},
     };
+    std::string folder = S;
+    if (argc == 2 && std::string(argv[1]) == "codepage932") {
+        CHECK_EQ(GetACP(), 932u);
+        // 246 characters, the longest installation folder, so that "\My.Setup.exe" ends just
+        // below MAX_PATH.
+        folder = double_byte_path(S, 246);
+        CHECK(folder.size() > 2 * MAX_PATH - 100);
+        CHECK(SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr) == ERROR_SUCCESS);
+    }
     for (auto& c : cases) {
         CHECK_CASE(c.file);
-        std::string copy = join(S, c.file);
+        std::string copy = join(folder, c.file);
         CHECK(CopyFileA(self, copy.c_str(), FALSE));
-        std::string caption = caption_of_copy(copy);
+        std::string caption = caption_of_copy(copy, join(S, std::string(c.file) + ".caption"));
         CHECK_EQ(caption, std::string(c.caption));
     }
 
