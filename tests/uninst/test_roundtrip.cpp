@@ -182,19 +182,24 @@ static void test_double_byte_folders(const std::string& K)
     {
         const char* name;
         Boundary installDir, programFolder;
+        bool twice;  // installed again over the first: the second run carries the first's log
     } rows[] = {
-        {"a shortcut path of MAX_PATH bytes", SHORT_FOLDER, AT_BYTES},
-        {"the longest program folder", SHORT_FOLDER, AT_CHARACTERS},
-        {"a file path of MAX_PATH bytes", AT_BYTES, SHORT_FOLDER},
-        {"the longest installation folder", AT_CHARACTERS, SHORT_FOLDER},
-        {"both the longest", AT_CHARACTERS, AT_CHARACTERS},
+        {"a shortcut path of MAX_PATH bytes", SHORT_FOLDER, AT_BYTES, false},
+        {"the longest program folder", SHORT_FOLDER, AT_CHARACTERS, false},
+        {"a file path of MAX_PATH bytes", AT_BYTES, SHORT_FOLDER, false},
+        {"the longest installation folder", AT_CHARACTERS, SHORT_FOLDER, false},
+        {"both the longest", AT_CHARACTERS, AT_CHARACTERS, false},
+        {"both the longest, installed twice", AT_CHARACTERS, AT_CHARACTERS, true},
     };
     for (const auto& row : rows) {
         CHECK_CASE(row.name);
         std::string base = fresh_dir(S.c_str(), "DoubleByte");
         std::string D = folder_at(base, row.installDir, s_szLongestFile);
         std::string P = folder_at(g_programs, row.programFolder, s_szLongestShortcut);
-        test_nothing_remains(K, install(base, D, P, K, levels_below(g_programs, P)));
+        Installed inst = install(base, D, P, K, levels_below(g_programs, P));
+        if (row.twice)
+            inst = install(base, D, P, K, levels_below(g_programs, P));
+        test_nothing_remains(K, inst);
         RemoveDirectoryA(base.c_str());
     }
 }
