@@ -176,6 +176,10 @@ static void test_trial()
         {"a device name between new levels", join(dir, "Empty\\New\\NUL\\Sub"), FALSE},
         {"300-character path", join(dir, std::string(300 - dir.size() - 1, 'n')), FALSE},
         {"long path of many levels", join(dir, "L1\\" + std::string(120, 'a') + "\\" + std::string(120, 'b')), FALSE},
+        // The host's file system holds 255 bytes of UTF-8 in a name, three for a euro sign
+        // (0x80): Wine cuts a longer name and says it made it, which the trial finds out.
+        {"a level of 255 bytes in UTF-8", join(dir, std::string(85, '\x80')), TRUE},
+        {"a level of 258 bytes in UTF-8", join(dir, std::string(86, '\x80')), FALSE},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
