@@ -1,31 +1,42 @@
 # The product table, as the build reads it: common/ProductNames.h states it once, for the
 # programs and the build alike.
 
-# read_product_table(<ids> <names>): the rows' resource ids and file names, in row order.
+# read_product_table(<ids> <names> [HEADER_DIR <dir>]): the rows' resource ids and file names,
+# in row order. The host's compiler reads them: tools/producttable.cpp, compiled against the
+# ProductNames.h in <dir> (common/ unless given) and run here, prints them. A row it cannot
+# compile stops the configuration with the compiler's words, which name the row's line.
 function(read_product_table ids_out names_out)
-  set(header ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../common/ProductNames.h)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
-  file(STRINGS ${header} name_defines REGEX "^#define PRODUCT_[A-Z_]+_FILE \"")
-  foreach(line ${name_defines})
-    string(REGEX MATCH "^#define ([A-Z_]+) \"([^\"]+)\"" _ "${line}")
-    set(file_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-  endforeach()
-  # The rows end in the macro's line continuations, so they are matched in the whole text.
-  file(READ ${header} text)
-  string(REGEX MATCHALL "FILE_ROW(_WITH_SHORTCUT)?\\([0-9]+, [A-Z_]+" rows "${text}")
+  cmake_parse_arguments(T "" "HEADER_DIR" "" ${ARGN})
+  if(NOT T_HEADER_DIR)
+    set(T_HEADER_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../common)
+  endif()
+  set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/producttable.cpp)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/producttable)
+  else()
+    set(work ${CMAKE_BINARY_DIR}/producttable)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${T_HEADER_DIR}/ProductNames.h ${source})
+  endif()
+  file(MAKE_DIRECTORY ${work})
+  find_program(HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+  execute_process(
+    COMMAND ${HOST_CXX} -std=c++17 -Wall -Wextra -Werror -I${T_HEADER_DIR} ${source} -o ${work}/producttable
+    RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(failed)
+    message(FATAL_ERROR "The product table of ${T_HEADER_DIR}/ProductNames.h cannot be read:\n${said}")
+  endif()
+  execute_process(COMMAND ${work}/producttable RESULT_VARIABLE failed OUTPUT_VARIABLE rows)
+  string(REGEX MATCHALL "[^\n]+" rows "${rows}")
+  if(failed OR NOT rows)
+    message(FATAL_ERROR "${T_HEADER_DIR}/ProductNames.h: no product table was read")
+  endif()
   set(ids "")
   set(names "")
   foreach(row ${rows})
-    string(REGEX MATCH "\\(([0-9]+), ([A-Z_]+)" _ "${row}")
-    if(NOT DEFINED file_of_${CMAKE_MATCH_2})
-      message(FATAL_ERROR "${header}: the product table's row ${row} names no file")
-    endif()
+    string(REGEX MATCH "^([0-9]+) (.+)$" _ "${row}")
     list(APPEND ids ${CMAKE_MATCH_1})
-    list(APPEND names ${file_of_${CMAKE_MATCH_2}})
+    list(APPEND names ${CMAKE_MATCH_2})
   endforeach()
-  if(NOT names)
-    message(FATAL_ERROR "${header}: no product table found")
-  endif()
   set(${ids_out} ${ids} PARENT_SCOPE)
   set(${names_out} ${names} PARENT_SCOPE)
 endfunction()
