@@ -1,6 +1,6 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
 // shortcut: nothing of the product remains, after one installation or two into the same
-// places, with installation folders up to the longest the wizard accepts, and in code page 932
+// places, with installation and program folders up to the longest the wizard accepts, and in code page 932
 // with folders at the byte boundary and at the character limit and with shell folders beyond
 // MAX_PATH bytes; and what it must leave (a file of the user's, a file in use, a key that
 // gained a subkey) stays, listed in its final box.
@@ -128,15 +128,24 @@ static void test_what_must_stay(const std::string& K)
     RemoveDirectoryA(inst.D.c_str());
 }
 
-// Installation folders up to the longest the wizard accepts: 246 characters, after which
-// "\Tarvmain.exe" ends just below MAX_PATH.
-static void test_long_install_folders(const std::string& K)
+// Installation folders up to the longest the wizard accepts, 246 characters, after which
+// "\Tarvmain.exe" ends just below MAX_PATH; program folders up to the longest the page accepts,
+// 236, after which "\Tarvello Uninstall.lnk" does.
+static void test_long_folders(const std::string& K)
 {
-    for (size_t n : {180, 246}) {
-        std::string name = std::to_string(n) + " characters";
+    struct
+    {
+        size_t cchInstallDir, cchProgramFolder;  // 0: a short one
+    } rows[] = {{180, 0}, {246, 0}, {0, 236}, {246, 236}};
+    for (const auto& row : rows) {
+        std::string name = std::to_string(row.cchInstallDir) + " and " + std::to_string(row.cchProgramFolder) + " characters";
         CHECK_CASE(name.c_str());
-        std::string base = fresh_dir(S.c_str(), "Len" + std::to_string(n));
-        test_nothing_remains(K, install(base, path_of_length(base, n), join(g_programs, "Len" + std::to_string(n)), K));
+        std::string base = fresh_dir(S.c_str(), "Long");
+        std::string programs = join(g_programs, "Long");
+        std::string D = row.cchInstallDir ? path_of_length(base, row.cchInstallDir) : join(base, "Tarvello");
+        std::string P = row.cchProgramFolder ? path_of_length(programs, row.cchProgramFolder, 'p') : programs;
+        test_nothing_remains(K, install(base, D, P, K, row.cchProgramFolder ? 2 : 1));
+        RemoveDirectoryA(base.c_str());
     }
 }
 
@@ -266,7 +275,7 @@ int main(int argc, char** argv)
     }
     test_nothing_remains(K, install_below("Complete", K));
     test_nothing_remains(K, install_twice_below("Twice", K));
-    test_long_install_folders(K);
+    test_long_folders(K);
     test_what_must_stay(K);
     test_linked_desktop(K);
     return check_summary();
