@@ -17,30 +17,24 @@
 // The folder a shortcut is saved in: as logged, in canonical form (below the shell folder as
 // the user's settings name it, which the uninstaller compares), and its final form, where the
 // link's bytes are written: the shell folder's own final path (the system may keep it as a
-// link: Wine links the desktop to the user's home) and then the names below it, which no link
-// may redirect. FILE_ELSEWHERE when a level below the shell folder leads elsewhere.
-typedef CCheckedFile::Result (*ShortcutFolderProc)(CString& strFolder, CString& strFinal);
+// link: Wine links the desktop to the user's home) and then the names below it. The link file
+// is opened only where that final form is its own final path, so that no level below the shell
+// folder, the program folder included, can be a link. FALSE when there is no such folder.
+typedef BOOL (*ShortcutFolderProc)(CString& strFolder, CString& strFinal);
 
-// strFinal = pszShellFolder's final path + what strFolder holds below it; that folder must then
-// be a directory at its own final path.
-static CCheckedFile::Result ShortcutFinalFolder(const char* pszShellFolder, const CString& strFolder,
-                                                CString& strFinal)
+// strFinal = pszShellFolder's final path + what strFolder holds below it.
+static BOOL ShortcutFinalFolder(const char* pszShellFolder, const CString& strFolder, CString& strFinal)
 {
     CString strShellFinal;
     if (!DirGetFinalPath(pszShellFolder, strShellFinal))
-        return CCheckedFile::FILE_FAILED;
+        return FALSE;
     strFinal = strShellFinal + ((const char*)strFolder + lstrlenA(pszShellFolder));
-    CCheckedItem folder;
-    CCheckedItem::OpenResult opened = folder.Open(strFinal, FILE_READ_ATTRIBUTES,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    if (opened == CCheckedItem::ITEM_ELSEWHERE || (opened == CCheckedItem::ITEM_OPENED && !folder.IsDirectory()))
-        return CCheckedFile::FILE_ELSEWHERE;
-    return opened == CCheckedItem::ITEM_OPENED ? CCheckedFile::FILE_READY : CCheckedFile::FILE_FAILED;
+    return TRUE;
 }
 
 // The program-folder page has made the folder canonical. Its shell folder is the Programs
 // folder when it lies below that, as the page makes it; otherwise the folder that holds it.
-static CCheckedFile::Result ShortcutProgramFolder(CString& strFolder, CString& strFinal)
+static BOOL ShortcutProgramFolder(CString& strFolder, CString& strFinal)
 {
     strFolder = g_strProgramFolder;
     CString strShellFolder;
@@ -48,7 +42,7 @@ static CCheckedFile::Result ShortcutProgramFolder(CString& strFolder, CString& s
         !PathIsSameOrAncestor(strShellFolder, strFolder)) {
         int nLast = (int)(PathGetName(strFolder) - (const char*)strFolder) - 1;
         if (nLast < 0)
-            return CCheckedFile::FILE_FAILED;
+            return FALSE;
         strShellFolder = strFolder.Left(nLast);
     }
     return ShortcutFinalFolder(strShellFolder, strFolder, strFinal);
@@ -58,13 +52,11 @@ static CCheckedFile::Result ShortcutProgramFolder(CString& strFolder, CString& s
 // for a Shell Folders key that does not open: an empty folder would put the shortcut into the
 // root of the current drive. The log holds the canonical path, as the uninstaller compares
 // it; a folder without one gets no shortcut, as a link that could not be saved.
-static CCheckedFile::Result ShortcutDesktopFolder(CString& strFolder, CString& strFinal)
+static BOOL ShortcutDesktopFolder(CString& strFolder, CString& strFinal)
 {
     CString strRead = SHELL_DEFAULT_DESKTOP_DIR;
     RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_DESKTOP_VALUE, strRead);
-    if (!DirGetCanonicalPath(strRead, strFolder))
-        return CCheckedFile::FILE_FAILED;
-    return ShortcutFinalFolder(strFolder, strFolder, strFinal);
+    return DirGetCanonicalPath(strRead, strFolder) && ShortcutFinalFolder(strFolder, strFolder, strFinal);
 }
 
 // The link's bytes, as the link object saves them into memory.
@@ -106,22 +98,21 @@ static CCheckedFile::Result ShortcutWrite(IPersistStream* pPersist, const CStrin
 }
 
 // Saves the link as pfnFolder's folder + "\" + pszName + ".lnk" and logs it once saved. FALSE
-// when the folder or the link's name leads elsewhere; a link that was not saved otherwise is no
-// failure. A path that does not fit MAX_PATH characters is not saved at all.
+// when the link's place leads elsewhere; a link that was not saved otherwise is no failure. A
+// path that does not fit MAX_PATH characters is not saved at all.
 static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const char* pszName,
                              ShortcutFolderProc pfnFolder)
 {
     CString strFolder, strFinalFolder;
-    CCheckedFile::Result result = pfnFolder(strFolder, strFinalFolder);
-    if (result != CCheckedFile::FILE_READY)
-        return result != CCheckedFile::FILE_ELSEWHERE;
+    if (!pfnFolder(strFolder, strFinalFolder))
+        return TRUE;
     CString strPath = strFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
     CString strFinalPath = strFinalFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
     WCHAR wszPath[MAX_PATH];
     if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH) ||
         !MultiByteToWideChar(CP_ACP, 0, strFinalPath, -1, wszPath, MAX_PATH))
         return TRUE;
-    result = ShortcutWrite(pPersist, strFinalPath);
+    CCheckedFile::Result result = ShortcutWrite(pPersist, strFinalPath);
     if (result == CCheckedFile::FILE_READY)
         app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
     return result != CCheckedFile::FILE_ELSEWHERE;
