@@ -49,4 +49,44 @@ inline bool swap_for_link(const std::string& path, const std::string& movedTo, c
                      movedTo + ".swapped");
 }
 
+// A hard link at `link` to the file `target`.
+inline bool make_hard_link(const std::string& target, const std::string& link)
+{
+    return run_until("ln '" + unix_path(target) + "' '" + unix_path(link) + "'", link + ".linked");
+}
+
+// `path` gets the Unix mode `mode` ("777").
+inline bool set_mode(const std::string& path, const std::string& mode)
+{
+    return run_until("chmod " + mode + " '" + unix_path(path) + "'", path + ".moded");
+}
+
+// The Unix mode of `path` ("775"), or "" when it cannot be read.
+inline std::string mode_of(const std::string& path)
+{
+    std::string out = path + ".mode", mode;
+    if (!run_until("stat -c %a '" + unix_path(path) + "' > '" + unix_path(out) + "'", out + ".done") ||
+        !testfs::read_file(out, mode))
+        return "";
+    DeleteFileA(out.c_str());
+    return mode.substr(0, mode.find('\n'));
+}
+
+// `path` is a symbolic link, as the Unix side sees it.
+inline bool is_symbolic_link(const std::string& path)
+{
+    std::string yes = path + ".islink";
+    bool ran = run_until("{ test -L '" + unix_path(path) + "' && touch '" + unix_path(yes) + "'; true; }",
+                         path + ".tested");
+    bool link = testfs::exists(yes);
+    DeleteFileA(yes.c_str());
+    return ran && link;
+}
+
+// Removes the link `path` itself: under Wine, DeleteFileA would delete its target.
+inline bool remove_link(const std::string& path)
+{
+    return run_until("rm '" + unix_path(path) + "'", path + ".removed");
+}
+
 }  // namespace unixshell
