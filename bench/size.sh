@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Size of Setup.exe without its payload resources (goal: at most 48 KB), as a ratio to the
-# smallest Win32 program built with the same compiler and flags in the same run.
+# The programs' sizes against their goals: Setup.exe without its payload resources at most
+# 48 KiB, the whole Setup.exe at most 76 KiB, UnInst.exe at most 28 KiB. The smallest Win32
+# program built with the same compiler and flags in the same run is printed beside them.
+# Exits non-zero when a goal is not met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -8,11 +10,21 @@ bash scripts/build.sh >/dev/null
 cmake --build "$build" --target bench_size >/dev/null
 setup=$(stat -c %s "$build/Setup.exe")
 bare=$(stat -c %s "$build/bench/SetupWithoutPayload.exe")
+uninst=$(stat -c %s "$build/payload/uninst/UnInst.exe")
 ref=$(stat -c %s "$build/bench/bench_minimal.exe")
-awk -v s="$setup" -v b="$bare" -v r="$ref" 'BEGIN {
-  printf "Setup.exe                 %7d bytes (%.1f KB)\n", s, s / 1024
-  printf "  without its payload     %7d bytes (%.1f KB), goal 49152 bytes (48 KB): %s\n", b, b / 1024, (b <= 49152 ? "met" : "NOT met")
-  printf "  payload resources       %7d bytes\n", s - b
-  printf "minimal Win32 program     %7d bytes (%.1f KB)\n", r, r / 1024
+awk -v s="$setup" -v b="$bare" -v u="$uninst" -v r="$ref" '
+function row(name, size, goal_kib) {
+  met = size <= goal_kib * 1024
+  if (!met) failed = 1
+  printf "%-24s %7d bytes (%5.1f KiB), goal %2d KiB: %s, %d bytes to spare\n", name, size,
+    size / 1024, goal_kib, (met ? "met" : "NOT met"), goal_kib * 1024 - size
+}
+BEGIN {
+  row("Setup.exe", s, 76)
+  row("  without its payload", b, 48)
+  row("UnInst.exe", u, 28)
+  printf "%-24s %7d bytes\n", "  payload resources", s - b
+  printf "%-24s %7d bytes (%5.1f KiB)\n", "minimal Win32 program", r, r / 1024
   printf "ratio without payload / minimal program: %.2f\n", b / r
+  exit failed
 }'

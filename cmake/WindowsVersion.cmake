@@ -20,13 +20,14 @@ add_link_options(
 
 # The manifests' supportedOS entries: every version from the minimum up to the current one
 # (without them, Windows 8.1 and later treat a program as written for Windows 8 and tell it so).
-# <major>.<minor> <name> <Id>, oldest first; the Ids are Microsoft's.
+# <major>.<minor>|<Id>, oldest first; the Ids are Microsoft's, named here and not in the
+# manifests, since every program carries its manifest whole.
 set(WINDOWS_SUPPORTED_OS_ROWS
-  "6.0|Windows Vista|{e2011457-1546-43c5-a5fe-008deee3d3f0}"
-  "6.1|Windows 7|{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"
-  "6.2|Windows 8|{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"
-  "6.3|Windows 8.1|{1f676c76-80e1-4239-95bb-83d0f6d0da78}"
-  "10.0|Windows 10 and 11|{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
+  "6.0|{e2011457-1546-43c5-a5fe-008deee3d3f0}"   # Windows Vista
+  "6.1|{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"   # Windows 7
+  "6.2|{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"   # Windows 8
+  "6.3|{1f676c76-80e1-4239-95bb-83d0f6d0da78}"   # Windows 8.1
+  "10.0|{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") # Windows 10 and 11
 
 # configure_manifest(<template> <output>): writes the template with @SUPPORTED_OS@ replaced by
 # the compatibility section's supportedOS lines.
@@ -35,10 +36,9 @@ function(configure_manifest template output)
   foreach(row ${WINDOWS_SUPPORTED_OS_ROWS})
     string(REPLACE "|" ";" fields "${row}")
     list(GET fields 0 version)
-    list(GET fields 1 name)
-    list(GET fields 2 id)
+    list(GET fields 1 id)
     if(NOT version VERSION_LESS "${WINDOWS_MINIMUM_MAJOR}.${WINDOWS_MINIMUM_MINOR}")
-      string(APPEND SUPPORTED_OS "      <!-- ${name} -->\n      <supportedOS Id=\"${id}\"/>\n")
+      string(APPEND SUPPORTED_OS "      <supportedOS Id=\"${id}\"/>\n")
     endif()
   endforeach()
   string(REGEX REPLACE "\n$" "" SUPPORTED_OS "${SUPPORTED_OS}")

@@ -31,8 +31,9 @@ static void StartupRunConstructors()
         __CTOR_LIST__[i]();
 }
 
-// The loader enters with the stack aligned to 4 bytes only; the compiler assumes 16.
-extern "C" __attribute__((force_align_arg_pointer)) void WinLibStartup()
+// The loader enters with the stack aligned to 4 bytes, the alignment the programs are compiled
+// for (CMakeLists.txt), so the entry needs no realignment of its own.
+extern "C" void WinLibStartup()
 {
     StartupRunConstructors();
     int nExitCode = WinMain(GetModuleHandleA(nullptr), nullptr, GetCommandLineA(), SW_SHOWDEFAULT);
