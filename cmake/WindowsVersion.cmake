@@ -21,7 +21,7 @@ add_link_options(
 # The manifests' supportedOS entries: every version from the minimum up to the current one
 # (without them, Windows 8.1 and later treat a program as written for Windows 8 and tell it so).
 # <major>.<minor>|<Id>, oldest first; the Ids are Microsoft's, named here and not in the
-# manifests, since every program carries its manifest whole.
+# manifests.
 set(WINDOWS_SUPPORTED_OS_ROWS
   "6.0|{e2011457-1546-43c5-a5fe-008deee3d3f0}"   # Windows Vista
   "6.1|{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"   # Windows 7
@@ -30,7 +30,8 @@ set(WINDOWS_SUPPORTED_OS_ROWS
   "10.0|{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") # Windows 10 and 11
 
 # configure_manifest(<template> <output>): writes the template with @SUPPORTED_OS@ replaced by
-# the compatibility section's supportedOS lines.
+# the compatibility section's supportedOS entries, without the line breaks and indentation
+# between the elements: every program carries its manifest whole.
 function(configure_manifest template output)
   set(SUPPORTED_OS "")
   foreach(row ${WINDOWS_SUPPORTED_OS_ROWS})
@@ -38,9 +39,13 @@ function(configure_manifest template output)
     list(GET fields 0 version)
     list(GET fields 1 id)
     if(NOT version VERSION_LESS "${WINDOWS_MINIMUM_MAJOR}.${WINDOWS_MINIMUM_MINOR}")
-      string(APPEND SUPPORTED_OS "      <supportedOS Id=\"${id}\"/>\n")
+      string(APPEND SUPPORTED_OS "<supportedOS Id=\"${id}\"/>")
     endif()
   endforeach()
-  string(REGEX REPLACE "\n$" "" SUPPORTED_OS "${SUPPORTED_OS}")
-  configure_file(${template} ${output} @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  file(READ ${template} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  string(REGEX REPLACE ">[ \n]+" ">" text "${text}")
+  # Written only when it changes, so that an unchanged manifest rebuilds nothing.
+  file(CONFIGURE OUTPUT ${output} CONTENT "${text}" @ONLY)
 endfunction()
