@@ -19,7 +19,6 @@ SCREENS=$(winpath "$screens")
 scenarios=$(winpath tests/pages/scenarios)
 setup="$(winpath "$build")\\Setup.exe"
 
-echo "Walking the wizard on display $DISPLAY:"
 log="$screens/driver.log"
 "$build/wine-run" "$build/tests/driver/wizdriver.exe" "$scenarios\\demo.txt" "$setup" "$scenarios" \
     >"$log" 2>/dev/null &
@@ -30,11 +29,11 @@ shoot_requested() {
   for request in "$screens"/*.request; do
     [ -e "$request" ] || continue
     name=$(basename "$request" .request)
-    # The virtual screen's black background is trimmed away around the windows.
-    import -window root -trim +repage "$screens/$name.tmp.png"
+    # The virtual screen's black background is trimmed away around the windows; without the
+    # time stamps, a picture is the same file whenever the screen is the same.
+    import -window root -trim +repage -strip "$screens/$name.tmp.png"
     mv "$screens/$name.tmp.png" "$screens/$name.png"
     rm -f "$request"
-    echo "  saved $screens/$name.png"
   done
 }
 while kill -0 "$driver" 2>/dev/null; do
@@ -43,11 +42,12 @@ while kill -0 "$driver" 2>/dev/null; do
 done
 status=0
 wait "$driver" || status=$?
-tr -d '\r' <"$log" | sed -n 's/^installed /  installed /p'
 if [ "$status" -ne 0 ]; then
   tr -d '\r' <"$log" | grep FAILED >&2 || true
   echo "The walk through the wizard failed (steps in $log)." >&2
   exit "$status"
 fi
+echo "Setup installed this, and the demonstration removed it again:"
+tr -d '\r' <"$log" | sed -n 's/^installed /  /p'
 rm -f "$log"
-echo "Done: the screenshots are in $screens/."
+echo "Screenshots of every step: $screens/ ($(cd "$screens" && echo *.png))"
