@@ -1,9 +1,9 @@
 // A whole installation, then the uninstaller started from the target of its Start-menu
 // shortcut: nothing of the product remains, after one installation or two into the same
-// places, with installation and program folders up to the longest the wizard accepts, and in code page 932
-// with folders at the byte boundary and at the character limit and with shell folders beyond
-// MAX_PATH bytes; and what it must leave (a file of the user's, a file in use, a key that
-// gained a subkey) stays, listed in its final box.
+// places, with installation and program folders up to the longest the wizard accepts, and in
+// code page 932 with folders at the byte boundary and at the character limit and with shell
+// folders beyond MAX_PATH bytes; and what it must leave (a file of the user's, a file in use,
+// a key that gained a subkey) stays, listed in its final box.
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "resource.h"
