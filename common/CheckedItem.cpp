@@ -53,6 +53,17 @@ BOOL CCheckedItem::ReadFinalPath(HANDLE hItem, WCHAR* pwszOut, DWORD cchOut)
     return TRUE;
 }
 
+BOOL CCheckedItem::ReadFollowedFinalPath(const WCHAR* pwszFolder, WCHAR* pwszOut, DWORD cchOut)
+{
+    HANDLE hFolder = CreateFileW(pwszFolder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFolder == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL bRead = ReadFinalPath(hFolder, pwszOut, cchOut);
+    CloseHandle(hFolder);
+    return bRead;
+}
+
 // The checked path is the same place as the final path, case aside.
 BOOL CCheckedItem::IsFinalPath(HANDLE hItem, const WCHAR* pwszPath)
 {

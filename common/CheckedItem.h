@@ -55,6 +55,9 @@ public:
     // The final path of hItem as "C:\..." or "\\server\share\...", long names, the links on its
     // way resolved, into cchOut characters. FALSE when it cannot be had or does not fit.
     static BOOL ReadFinalPath(HANDLE hItem, WCHAR* pwszOut, DWORD cchOut);
+    // The same for the existing folder pwszFolder, followed through whatever link it is or lies
+    // below: for a folder the system may keep as a link (Wine links the desktop to the home).
+    static BOOL ReadFollowedFinalPath(const WCHAR* pwszFolder, WCHAR* pwszOut, DWORD cchOut);
 
 private:
     OpenResult Check(HANDLE hItem, const WCHAR* pwszFinal);

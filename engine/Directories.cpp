@@ -158,17 +158,11 @@ BOOL CSetupApp::TrialCreateDirectory(CString strPath)
 BOOL DirGetFinalPath(const char* psz, CString& strFinal)
 {
     WCHAR wszPath[MAX_PATH];
-    if (!AnsiToWide(psz, wszPath, MAX_PATH))
-        return FALSE;
-    HANDLE hFolder = CreateFileW(wszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (hFolder == INVALID_HANDLE_VALUE)
-        return FALSE;
     WCHAR wszFinal[MAX_PATH];
-    BOOL bRead = CCheckedItem::ReadFinalPath(hFolder, wszFinal, MAX_PATH);
-    CloseHandle(hFolder);
+    if (!AnsiToWide(psz, wszPath, MAX_PATH) || !CCheckedItem::ReadFollowedFinalPath(wszPath, wszFinal, MAX_PATH))
+        return FALSE;
     char szFinal[PATH_CAPACITY];
-    if (!bRead || !WideToAnsiExactly(wszFinal, szFinal, PATH_CAPACITY))
+    if (!WideToAnsiExactly(wszFinal, szFinal, PATH_CAPACITY))
         return FALSE;
     strFinal = szFinal;
     // A drive's root is the one folder whose final path ends in "\"; a path held never does.
