@@ -4,7 +4,8 @@
 # read_product_table(<ids> <names> [HEADER_DIR <dir>]): the rows' resource ids and file names,
 # in row order. The host's compiler reads them: tools/producttable.cpp, compiled against the
 # ProductNames.h in <dir> (common/ unless given) and run here, prints them. A row it cannot
-# compile stops the configuration with the compiler's words, which name the row's line.
+# compile stops the configuration with the compiler's words, which name the row's line. The
+# program is made below the build folder (in a script, below the folder it runs in).
 function(read_product_table ids_out names_out)
   cmake_parse_arguments(T "" "HEADER_DIR" "" ${ARGN})
   if(NOT T_HEADER_DIR)

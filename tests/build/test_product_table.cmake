@@ -11,11 +11,14 @@ if(DEFINED HEADER_DIR)
   return()
 endif()
 
-# The table of the header in dir, as a configuration reads it: its output and its result.
-function(read_table dir output_var failed_var)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} -DHEADER_DIR=${dir}
+# The table of the header in header_dir, as a configuration reads it, in work_dir (made afresh):
+# its output and its result.
+function(read_table header_dir work_dir output_var failed_var)
+  file(REMOVE_RECURSE ${work_dir})
+  file(MAKE_DIRECTORY ${work_dir})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} -DHEADER_DIR=${header_dir}
                           -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-    WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    WORKING_DIRECTORY ${work_dir} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
   set(${output_var} "${said}" PARENT_SCOPE)
   set(${failed_var} ${failed} PARENT_SCOPE)
 endfunction()
@@ -32,7 +35,7 @@ string(REGEX MATCHALL "\n" breaks "${before}")
 list(LENGTH breaks line)
 math(EXPR line "${line} + 1")
 
-read_table(${SOURCE_DIR}/common as_built failed)
+read_table(${SOURCE_DIR}/common ${WORK_DIR}/as_built as_built failed)
 if(failed)
   message(FATAL_ERROR "The product table as built cannot be read:\n${as_built}")
 endif()
@@ -50,11 +53,9 @@ foreach(c ${cases})
   list(GET fields 2 expected)
   math(EXPR n "${n} + 1")
   set(dir ${WORK_DIR}/case${n})
-  file(REMOVE_RECURSE ${dir})
-  file(MAKE_DIRECTORY ${dir})
   string(REPLACE "${row}" "${changed_row}" changed "${text}")
   file(WRITE ${dir}/ProductNames.h "${changed}")
-  read_table(${dir} said failed)
+  read_table(${dir} ${dir}/reading said failed)
   if(expected STREQUAL "read" AND (failed OR NOT said STREQUAL as_built))
     message(SEND_ERROR "[case: ${name}] read otherwise than the table as built:\n${said}\nas built:\n${as_built}")
   elseif(expected STREQUAL "refused" AND (NOT failed OR NOT said MATCHES "ProductNames.h:${line}:"))
