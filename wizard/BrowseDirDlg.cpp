@@ -96,7 +96,7 @@ int CBrowseDirDlg::InsertDrives()
     return nInserted;
 }
 
-BOOL CBrowseDirDlg::InsertDrive(CString strRoot)
+BOOL CBrowseDirDlg::InsertDrive(const CString& strRoot)
 {
     UINT nType = GetDriveTypeA(strRoot);
     int nImage;
@@ -131,7 +131,7 @@ BOOL CBrowseDirDlg::InsertDrive(CString strRoot)
     return TRUE;
 }
 
-BOOL CBrowseDirDlg::InsertPlaceholderIfSubdirs(HTREEITEM hItem, CString strDirectory)
+BOOL CBrowseDirDlg::InsertPlaceholderIfSubdirs(HTREEITEM hItem, const CString& strDirectory)
 {
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA(BrowseJoin(strDirectory, s_szSearchPattern), &fd);
@@ -159,7 +159,7 @@ CString CBrowseDirDlg::GetItemPath(HTREEITEM hItem)
     return strPath;
 }
 
-int CBrowseDirDlg::InsertSubdirectories(HTREEITEM hItem, CString strDirectory)
+int CBrowseDirDlg::InsertSubdirectories(HTREEITEM hItem, const CString& strDirectory)
 {
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA(BrowseJoin(strDirectory, s_szSearchPattern), &fd);

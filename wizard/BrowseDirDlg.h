@@ -36,10 +36,10 @@ protected:
 
     // the tree
     int InsertDrives();
-    BOOL InsertDrive(CString strRoot);
-    BOOL InsertPlaceholderIfSubdirs(HTREEITEM hItem, CString strDirectory);
+    BOOL InsertDrive(const CString& strRoot);
+    BOOL InsertPlaceholderIfSubdirs(HTREEITEM hItem, const CString& strDirectory);
     CString GetItemPath(HTREEITEM hItem);
-    int InsertSubdirectories(HTREEITEM hItem, CString strDirectory);
+    int InsertSubdirectories(HTREEITEM hItem, const CString& strDirectory);
     void DeleteFirstChild(HTREEITEM hItem);
     void DeleteAllChildren(HTREEITEM hItem);
 
