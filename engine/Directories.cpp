@@ -84,7 +84,7 @@ static BOOL DirHasWildcard(const char* psz)
     return FALSE;
 }
 
-BOOL CSetupApp::IsDirectory(CString strPath)
+BOOL CSetupApp::IsDirectory(const CString& strPath)
 {
     // A directory search would answer for a pattern's first match, which makes
     // "C:\Prog*" look like a directory that the installation then cannot use.
@@ -99,7 +99,7 @@ BOOL CSetupApp::IsDirectory(CString strPath)
     return bResult;
 }
 
-int CSetupApp::CreateDirectoryChain(CString strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor)
+int CSetupApp::CreateDirectoryChain(const CString& strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor)
 {
     int nCount = 0;
     // Split only beyond the third byte, so that a drive such as "C:" is never passed on.
@@ -135,7 +135,7 @@ static BOOL DirHasItsNames(const char* psz)
     return cch != 0 && cch < (DWORD)PATH_CAPACITY && PathEqual(szLong, psz);
 }
 
-BOOL CSetupApp::TrialCreateDirectory(CString strPath)
+BOOL CSetupApp::TrialCreateDirectory(const CString& strPath)
 {
     // On the path as typed, "A\..\B" would make A, which the removal below never reaches: the
     // trial works on the canonical path, which names each level once, as the installation does.

@@ -16,11 +16,11 @@ public:
     // directories
     // TRUE for a plain directory as the installation accepts it: no wildcard, and the
     // directory bit with only storage bits beside it (DirIsPlainAttributeWord).
-    BOOL IsDirectory(CString strPath);
+    BOOL IsDirectory(const CString& strPath);
     // The levels it makes get pDescriptor; without one, the rights they inherit from above.
-    int CreateDirectoryChain(CString strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor = NULL);
+    int CreateDirectoryChain(const CString& strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor = NULL);
     void RemoveDirectoryLevels(CString strPath, int nLevels);
-    BOOL TrialCreateDirectory(CString strPath);
+    BOOL TrialCreateDirectory(const CString& strPath);
 
     // installation
     void RunInstallation();
