@@ -36,7 +36,7 @@ BOOL CSetupApp::InstallPayloadFiles()
 
 // The CRC covers the bytes that WriteFile reports as written, taken from the resource itself:
 // a failed or short write gives a CRC that cannot match.
-BOOL CSetupApp::ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* pwCrc)
+BOOL CSetupApp::ExtractPayloadResource(UINT nResourceId, const CString& strPath, WORD* pwCrc)
 {
     HRSRC hResource = FindResourceA(NULL, MAKEINTRESOURCEA(nResourceId), g_szPayloadType);
     if (hResource == NULL)
@@ -64,7 +64,7 @@ BOOL CSetupApp::ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* 
 // file, retries the name with its last character replaced by '_', which is the compressed copy
 // being read (Wine 8's LZ32). LZ32 takes over the handle given to LZInit, so it gets a copy of
 // the checked one; the destination is a plain handle, which LZCopy writes to.
-BOOL CSetupApp::ExpandCompressedFile(CString strSource, CString strDest)
+BOOL CSetupApp::ExpandCompressedFile(const CString& strSource, const CString& strDest)
 {
     const Lz32Api* pLz32 = GetLz32Api();
     if (pLz32 == NULL)

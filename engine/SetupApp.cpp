@@ -6,9 +6,9 @@ CSetupApp::CSetupApp() : CWinApp(nullptr) {}
 
 CSetupApp::~CSetupApp() {}
 
-void CSetupApp::OpenUninstallLog(CString strFolder) { m_uninstallLog.Open(strFolder); }
+void CSetupApp::OpenUninstallLog(const CString& strFolder) { m_uninstallLog.Open(strFolder); }
 
-void CSetupApp::WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText)
+void CSetupApp::WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, const CString& strText)
 {
     m_uninstallLog.Write(nKind, dwRoot, strText);
 }

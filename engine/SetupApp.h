@@ -31,8 +31,8 @@ public:
 
     // payload extraction
     BOOL InstallPayloadFiles();
-    BOOL ExtractPayloadResource(UINT nResourceId, CString strPath, WORD* pwCrc);
-    BOOL ExpandCompressedFile(CString strSource, CString strDest);
+    BOOL ExtractPayloadResource(UINT nResourceId, const CString& strPath, WORD* pwCrc);
+    BOOL ExpandCompressedFile(const CString& strSource, const CString& strDest);
 
     // registration and shortcuts
     BOOL RegisterProduct();
@@ -42,8 +42,8 @@ public:
     // uninstall log, a CUninstallLog that these operations hand on to: kept in memory from the
     // start, and in strFolder's PRODUCT_LOG_FILE from the moment that folder exists, whole after
     // every record. An empty strFolder keeps it in memory only.
-    void OpenUninstallLog(CString strFolder);
-    void WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, CString strText);
+    void OpenUninstallLog(const CString& strFolder);
+    void WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, const CString& strText);
     // Puts the log into its folder (CUninstallLog::Place); FALSE when it has no file there.
     BOOL PlaceUninstallLog();
     // The end of a stage: what the log holds reaches the disk.
