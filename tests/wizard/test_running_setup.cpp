@@ -83,6 +83,9 @@ struct Squat
 {
     std::vector<HANDLE> objects;
 
+    Squat() = default;
+    Squat(const Squat&) = delete;
+    Squat& operator=(const Squat&) = delete;
     ~Squat()
     {
         for (HANDLE h : objects)
