@@ -52,6 +52,7 @@ LogRule CCheckedLog::TakeRecord(const CLogFile& log, int nIndex)
 {
     Item& item = m_pItems[nIndex];
     item.dwKind = log.GetKind(nIndex);
+    item.bKept = FALSE;
     char szText[PATH_CAPACITY];
     log.GetText(nIndex, szText);
     if (item.dwKind == LOG_REGKEY) {
@@ -85,7 +86,7 @@ LogRule CCheckedLog::TakePath(const char* pszText, Item& item) const
     return RULE_NONE;
 }
 
-LogRule CCheckedLog::CheckPlace(const Item& item) const
+LogRule CCheckedLog::CheckPlace(Item& item) const
 {
     const char* pszPath = item.szText;
     char szFolder[PATH_CAPACITY];
@@ -98,11 +99,21 @@ LogRule CCheckedLog::CheckPlace(const Item& item) const
         return PathGetFolder(szFolder, pszPath) && m_shellFolders.IsShortcutFolder(szFolder) ? RULE_NONE
                                                                                            : RULE_SHORTCUT_PLACE;
     default:  // LOG_DIRECTORY, the only kind left (CLogFile)
-        // First: a Programs folder itself is one of the shell's folders.
-        if (m_shellFolders.IsShellFolderOrAbove(pszPath))
-            return RULE_SHELL_FOLDER;
-        return PathIsSameOrAncestor(pszPath, m_szProductFolder) || m_shellFolders.IsInPrograms(pszPath)
-                   ? RULE_NONE
-                   : RULE_DIRECTORY_PLACE;
+        return CheckDirectoryPlace(item);
     }
+}
+
+// First the folders that no log may remove, whatever else a record is: a Programs folder is
+// itself one of the shell's folders, and the product's folder may lie inside one.
+LogRule CCheckedLog::CheckDirectoryPlace(Item& item) const
+{
+    const char* pszPath = item.szText;
+    if (m_shellFolders.IsSystemFolderOrAbove(pszPath))
+        return RULE_SYSTEM_FOLDER;
+    if (m_shellFolders.IsShellFolderOrAbove(pszPath))
+        return RULE_SHELL_FOLDER;
+    if (PathIsSameOrAncestor(pszPath, m_szProductFolder) || m_shellFolders.IsInPrograms(pszPath, TRUE))
+        return RULE_NONE;
+    item.bKept = m_shellFolders.IsInPrograms(pszPath, FALSE);
+    return item.bKept ? RULE_NONE : RULE_DIRECTORY_PLACE;
 }

@@ -7,7 +7,11 @@
 //   shortcut   a file with one of the product's shortcut names, directly in a Programs or a
 //              Desktop folder, or anywhere below a Programs folder (ShellFolders.h)
 //   directory  the product's folder or a folder above it, or a level strictly below a
-//              Programs folder; never one of the shell's folders, nor a folder above one
+//              Programs folder; never a root, one of the system's or the shell's folders,
+//              nor a folder above one. Below a Programs folder that a user's own value puts
+//              outside that user's profile, the record is taken, but the folder is kept
+//              (ShellFolders.h): the setup program may have written it, and a user may have
+//              aimed it at anything.
 // A path on a server must lie on the share that holds the product's folder; that is checked on
 // the text before anything looks the path up, so that no other server is reached.
 #pragma once
@@ -30,6 +34,8 @@ public:
     DWORD GetKind(int nIndex) const { return m_pItems[nIndex].dwKind; }
     // The canonical path, or for a key its path below HKEY_LOCAL_MACHINE.
     const char* GetText(int nIndex) const { return m_pItems[nIndex].szText; }
+    // A directory record that is taken but whose folder is not to be removed (above).
+    BOOL IsKept(int nIndex) const { return m_pItems[nIndex].bKept; }
     // The canonical folder that holds the product's files.
     const char* GetProductFolder() const { return m_szProductFolder; }
     // The shell's folders as the check read them, for removing what it accepted.
@@ -43,13 +49,15 @@ private:
     struct Item
     {
         DWORD dwKind;
+        BOOL bKept;
         char szText[PATH_CAPACITY];
     };
 
     BOOL Refuse(int nRecord, LogRule rule);
     LogRule TakeRecord(const CLogFile& log, int nIndex);
     LogRule TakePath(const char* pszText, Item& item) const;
-    LogRule CheckPlace(const Item& item) const;
+    LogRule CheckPlace(Item& item) const;
+    LogRule CheckDirectoryPlace(Item& item) const;
 
     Item* m_pItems;
     int m_nCount;

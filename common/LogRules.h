@@ -28,6 +28,8 @@
     X(RULE_NOT_PRODUCT_FILE)     /* not one of the installed files in the product's folder         */\
     X(RULE_NOT_SHORTCUT_NAME)    /* a shortcut without one of the product's shortcut names         */\
     X(RULE_SHORTCUT_PLACE)       /* a shortcut outside the Programs and Desktop folders            */\
+    X(RULE_SYSTEM_FOLDER)        /* a directory that is a root or one of the system's folders,     */\
+                                 /* or holds one                                                   */\
     X(RULE_SHELL_FOLDER)         /* a directory that is one of the shell's folders or holds one    */\
     X(RULE_DIRECTORY_PLACE)      /* a directory neither at or above the product's folder           */\
                                  /* nor below a Programs folder                                    */

@@ -3,6 +3,22 @@
 
 static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 static const char s_szProfilePathValue[] = "ProfileImagePath";
+static const char s_szCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+// The system's folders that HKEY_LOCAL_MACHINE names: the Program Files folders, the program
+// data, and the profiles that belong to no user. (The profiles' root holds every profile.)
+static const struct
+{
+    const char* pszKey;
+    const char* pszValue;
+} s_rgSystemFolderValues[] = {
+    {s_szCurrentVersionKey, "ProgramFilesDir"},
+    {s_szCurrentVersionKey, "ProgramFilesDir (x86)"},
+    {s_szCurrentVersionKey, "ProgramW6432Dir"},
+    {s_szProfileListKey, "ProgramData"},
+    {s_szProfileListKey, "Public"},
+    {s_szProfileListKey, "Default"},
+};
 
 // A profile list entry is named by its user's SID, in its string form.
 static const int SID_TEXT_CAPACITY = 256;
@@ -20,6 +36,7 @@ static BOOL ShellIsEntryPassedOver(LONG lResult)
 CShellFolders::CShellFolders() : m_pFolders(nullptr), m_nCount(0), m_nCapacity(0)
 {
     m_szProductFolder[0] = 0;
+    m_szCurrentProfile[0] = 0;
 }
 
 CShellFolders::~CShellFolders()
@@ -32,17 +49,18 @@ BOOL CShellFolders::Read(const char* pszProductFolder)
 {
     m_nCount = 0;
     lstrcpynA(m_szProductFolder, pszProductFolder, PATH_CAPACITY);
-    if (!ReadKey(HKEY_CURRENT_USER, SHELL_PROGRAMS_VALUE, SHELL_DESKTOP_VALUE) ||
+    ReadCurrentProfile();
+    if (!ReadKey(HKEY_CURRENT_USER, SHELL_PROGRAMS_VALUE, SHELL_DESKTOP_VALUE, TRUE) ||
         !AddDefault(ROLE_PROGRAMS, SHELL_DEFAULT_PROGRAMS_DIR) || !AddDefault(ROLE_DESKTOP, SHELL_DEFAULT_DESKTOP_DIR))
         return FALSE;
     int nUserFolders = m_nCount;
-    return ReadKey(HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE, SHELL_COMMON_DESKTOP_VALUE) &&
-           ReadOtherProfiles(nUserFolders);
+    return ReadKey(HKEY_LOCAL_MACHINE, SHELL_COMMON_PROGRAMS_VALUE, SHELL_COMMON_DESKTOP_VALUE, FALSE) &&
+           ReadProfiles(nUserFolders) && ReadSystemFolders();
 }
 
 BOOL CShellFolders::IsShortcutFolder(const char* pszFolder) const
 {
-    if (IsInPrograms(pszFolder))
+    if (IsInPrograms(pszFolder, FALSE))
         return TRUE;
     for (int i = 0; i < m_nCount; ++i) {
         if (m_pFolders[i].role == ROLE_DESKTOP && PathEqual(m_pFolders[i].szPath, pszFolder))
@@ -51,10 +69,12 @@ BOOL CShellFolders::IsShortcutFolder(const char* pszFolder) const
     return FALSE;
 }
 
-BOOL CShellFolders::IsInPrograms(const char* pszPath) const
+BOOL CShellFolders::IsInPrograms(const char* pszPath, BOOL bTrustedOnly) const
 {
     for (int i = 0; i < m_nCount; ++i) {
-        if (m_pFolders[i].role == ROLE_PROGRAMS && PathIsSameOrAncestor(m_pFolders[i].szPath, pszPath))
+        const Folder& folder = m_pFolders[i];
+        if (folder.role == ROLE_PROGRAMS && (folder.bTrusted || !bTrustedOnly) &&
+            PathIsSameOrAncestor(folder.szPath, pszPath))
             return TRUE;
     }
     return FALSE;
@@ -63,7 +83,29 @@ BOOL CShellFolders::IsInPrograms(const char* pszPath) const
 BOOL CShellFolders::IsShellFolderOrAbove(const char* pszDir) const
 {
     for (int i = 0; i < m_nCount; ++i) {
-        if (PathIsSameOrAncestor(pszDir, m_pFolders[i].szPath))
+        if (m_pFolders[i].role != ROLE_SYSTEM && PathIsSameOrAncestor(pszDir, m_pFolders[i].szPath))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// "X:\" or "\\server\share": a canonical path with no folder above it.
+static BOOL ShellIsRoot(const char* pszPath)
+{
+    if (pszPath[0] != '\\')
+        return lstrlenA(pszPath) == 3;
+    int nSeparators = 0;
+    for (const char* p = pszPath + 2; *p; p = CharNextA(p))
+        nSeparators += *p == '\\';
+    return nSeparators <= 1;
+}
+
+BOOL CShellFolders::IsSystemFolderOrAbove(const char* pszDir) const
+{
+    if (ShellIsRoot(pszDir))
+        return TRUE;
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pFolders[i].role == ROLE_SYSTEM && PathIsSameOrAncestor(pszDir, m_pFolders[i].szPath))
             return TRUE;
     }
     return FALSE;
@@ -95,7 +137,7 @@ BOOL CShellFolders::GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchF
     WCHAR wszFolderFinal[MAX_PATH] = L"";
     for (int i = 0; i < m_nCount && pszBelow == pszPath; ++i) {
         const Folder& folder = m_pFolders[i];
-        if (folder.role != ROLE_OTHER && PathIsSameOrAncestor(folder.szPath, pszPath) &&
+        if ((folder.role == ROLE_PROGRAMS || folder.role == ROLE_DESKTOP) && PathIsSameOrAncestor(folder.szPath, pszPath) &&
             ReadFolderFinalPath(folder.szPath, wszFolderFinal))
             pszBelow = pszPath + lstrlenA(folder.szPath);
     }
@@ -107,7 +149,7 @@ BOOL CShellFolders::GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchF
 }
 
 // Every value of the key, each a folder; the two named ones are its Programs and Desktop.
-BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue)
+BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue, BOOL bUserValues)
 {
     HKEY hKey;
     if (RegOpenKeyExA(hRoot, SHELL_FOLDERS_KEY, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
@@ -120,7 +162,7 @@ BOOL CShellFolders::ReadKey(HKEY hRoot, const char* pszProgramsValue, const char
         if (lResult == ERROR_NO_MORE_ITEMS)
             break;
         if (lResult == ERROR_SUCCESS)
-            bAdded = Add(role, szPath);
+            bAdded = Add(role, szPath, bUserValues);
         else if (!ShellIsEntryPassedOver(lResult))
             bAdded = FALSE;
     }
@@ -176,54 +218,90 @@ static BOOL ShellReadCurrentUserSid(char* pszSid)
     return TRUE;
 }
 
-// The profile folder that the profile list entry pszSid names, expanded.
-static BOOL ShellReadProfilePath(const char* pszSid, char* pszPath)
+// A value's path with the system's own drive put in for "%SystemDrive%", as the system writes
+// it into the profile list; the environment is left out, since the user sets it. FALSE for any
+// other "%" (the system's own profiles, below "%SystemRoot%", lie inside the system folder
+// anyway), or a path that does not fit.
+static BOOL ShellExpandSystemPath(const char* pszValue, char* pszPath)
 {
-    char szKey[sizeof s_szProfileListKey + SID_TEXT_CAPACITY];
-    wsprintfA(szKey, "%s\\%s", s_szProfileListKey, pszSid);
+    static const char szDriveVariable[] = "%SystemDrive%";
+    const int cchDriveVariable = sizeof szDriveVariable - 1;
+    char szDrive[MAX_PATH];
+    UINT cchRoot = GetSystemWindowsDirectoryA(szDrive, MAX_PATH);
+    if (cchRoot < 3 || cchRoot >= MAX_PATH)
+        return FALSE;
+    szDrive[2] = 0;
+    const char* pszRest = pszValue;
+    if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, pszValue, cchDriveVariable, szDriveVariable,
+                       cchDriveVariable) == CSTR_EQUAL)
+        pszRest += cchDriveVariable;
+    else
+        szDrive[0] = 0;
+    for (const char* p = pszRest; *p; p = CharNextA(p)) {
+        if (*p == '%')
+            return FALSE;
+    }
+    if (lstrlenA(szDrive) + lstrlenA(pszRest) >= PATH_CAPACITY)
+        return FALSE;
+    lstrcpyA(pszPath, szDrive);
+    lstrcatA(pszPath, pszRest);
+    return TRUE;
+}
+
+// The path that an HKEY_LOCAL_MACHINE value names, expanded as the system expands it. The 64-bit
+// view names both Program Files folders, where Wine's 32-bit view names only one (Wine 8 has no
+// ProgramW6432Dir); 32-bit Windows ignores the flag.
+static BOOL ShellReadSystemPath(const char* pszKey, const char* pszValue, char* pszPath)
+{
     HKEY hKey;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, szKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &hKey) != ERROR_SUCCESS)
         return FALSE;
     char szValue[PATH_CAPACITY];
     DWORD dwType;
     DWORD cbValue = sizeof szValue - 1;
-    LONG lResult = RegQueryValueExA(hKey, s_szProfilePathValue, nullptr, &dwType, (BYTE*)szValue, &cbValue);
+    LONG lResult = RegQueryValueExA(hKey, pszValue, nullptr, &dwType, (BYTE*)szValue, &cbValue);
     RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS || (dwType != REG_SZ && dwType != REG_EXPAND_SZ))
         return FALSE;
     szValue[cbValue] = 0;
-    DWORD cch = ExpandEnvironmentStringsA(szValue, pszPath, PATH_CAPACITY);
-    return cch != 0 && cch <= (DWORD)PATH_CAPACITY;
+    return ShellExpandSystemPath(szValue, pszPath);
 }
 
 // The profile folder of the list entry pszSid, canonical; FALSE for none, or one on another server.
 BOOL CShellFolders::ReadProfile(const char* pszSid, char* pszProfile) const
 {
+    char szKey[sizeof s_szProfileListKey + SID_TEXT_CAPACITY];
+    wsprintfA(szKey, "%s\\%s", s_szProfileListKey, pszSid);
     char szRaw[PATH_CAPACITY];
-    return ShellReadProfilePath(pszSid, szRaw) && PathIsAbsolute(szRaw) && PathIsOnShareOf(szRaw, m_szProductFolder) &&
+    return ShellReadSystemPath(szKey, s_szProfilePathValue, szRaw) && PathIsAbsolute(szRaw) && PathIsOnShareOf(szRaw, m_szProductFolder) &&
            PathCanonicalize(pszProfile, szRaw);
 }
 
-// For each profile of the list but the current user's, the places that the first nUserFolders
-// folders (the current user's) take relative to the current user's profile folder.
-BOOL CShellFolders::ReadOtherProfiles(int nUserFolders)
+void CShellFolders::ReadCurrentProfile()
 {
     char szSid[SID_TEXT_CAPACITY];
-    char szProfile[PATH_CAPACITY];
-    char szCurrentProfile[PATH_CAPACITY];
-    if (!ShellReadCurrentUserSid(szSid) || !ReadProfile(szSid, szCurrentProfile))
-        return TRUE;
+    if (!ShellReadCurrentUserSid(szSid) || !ReadProfile(szSid, m_szCurrentProfile))
+        m_szCurrentProfile[0] = 0;
+}
+
+// Every profile folder of the list is the system's. For each profile but the current user's,
+// the places that the first nUserFolders folders (the current user's) take relative to the
+// current user's profile folder are shell folders too.
+BOOL CShellFolders::ReadProfiles(int nUserFolders)
+{
     HKEY hList;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, s_szProfileListKey, 0, KEY_READ, &hList) != ERROR_SUCCESS)
         return TRUE;
     BOOL bAdded = TRUE;
     for (DWORD dwIndex = 0; bAdded; ++dwIndex) {
+        char szSid[SID_TEXT_CAPACITY];
+        char szProfile[PATH_CAPACITY];
         DWORD cchSid = SID_TEXT_CAPACITY;
         LONG lResult = RegEnumKeyExA(hList, dwIndex, szSid, &cchSid, nullptr, nullptr, nullptr, nullptr);
         if (lResult == ERROR_NO_MORE_ITEMS)
             break;
-        if (lResult == ERROR_SUCCESS && ReadProfile(szSid, szProfile) && !PathEqual(szProfile, szCurrentProfile))
-            bAdded = AddInProfile(szProfile, szCurrentProfile, nUserFolders);
+        if (lResult == ERROR_SUCCESS && ReadProfile(szSid, szProfile))
+            bAdded = Add(ROLE_SYSTEM, szProfile) && (PathEqual(szProfile, m_szCurrentProfile) || AddInProfile(szProfile, nUserFolders));
         else if (lResult != ERROR_SUCCESS && !ShellIsEntryPassedOver(lResult))
             bAdded = FALSE;
     }
@@ -231,15 +309,15 @@ BOOL CShellFolders::ReadOtherProfiles(int nUserFolders)
     return bAdded;
 }
 
-BOOL CShellFolders::AddInProfile(const char* pszProfile, const char* pszCurrentProfile, int nUserFolders)
+BOOL CShellFolders::AddInProfile(const char* pszProfile, int nUserFolders)
 {
-    int cchCurrentProfile = lstrlenA(pszCurrentProfile);
-    for (int i = 0; i < nUserFolders; ++i) {
+    int cchCurrentProfile = lstrlenA(m_szCurrentProfile);
+    for (int i = 0; i < nUserFolders && cchCurrentProfile > 0; ++i) {
         // Copied first: adding may move the folders.
         Role role = m_pFolders[i].role;
         char szRelative[PATH_CAPACITY];
         lstrcpyA(szRelative, m_pFolders[i].szPath);
-        if (!PathIsSameOrAncestor(pszCurrentProfile, szRelative) || PathEqual(pszCurrentProfile, szRelative))
+        if (!PathIsSameOrAncestor(m_szCurrentProfile, szRelative) || PathEqual(m_szCurrentProfile, szRelative))
             continue;
         char szPath[PATH_CAPACITY];
         if (lstrlenA(pszProfile) + lstrlenA(szRelative + cchCurrentProfile) >= PATH_CAPACITY)
@@ -252,8 +330,27 @@ BOOL CShellFolders::AddInProfile(const char* pszProfile, const char* pszCurrentP
     return TRUE;
 }
 
+// The system folders as the system gives them (the Windows folder holds them), and those that
+// HKEY_LOCAL_MACHINE names. A user's value that is missing protects nothing less.
+BOOL CShellFolders::ReadSystemFolders()
+{
+    char szPath[PATH_CAPACITY];
+    UINT (WINAPI* const rgpfnFolders[])(LPSTR, UINT) = {GetSystemDirectoryA, GetSystemWow64DirectoryA};
+    for (auto pfnFolder : rgpfnFolders) {
+        UINT cch = pfnFolder(szPath, MAX_PATH);
+        if (cch != 0 && cch < MAX_PATH && !Add(ROLE_SYSTEM, szPath))
+            return FALSE;
+    }
+    for (const auto& value : s_rgSystemFolderValues) {
+        if (ShellReadSystemPath(value.pszKey, value.pszValue, szPath) && !Add(ROLE_SYSTEM, szPath))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 // Canonical, or left out: a path that has no canonical form, or that lies on another server.
-BOOL CShellFolders::Add(Role role, const char* pszPath)
+// A user's own value is trusted only inside the user's own profile folder.
+BOOL CShellFolders::Add(Role role, const char* pszPath, BOOL bUserValue)
 {
     char szCanonical[PATH_CAPACITY];
     if (!PathIsAbsolute(pszPath) || !PathIsOnShareOf(pszPath, m_szProductFolder) ||
@@ -262,6 +359,9 @@ BOOL CShellFolders::Add(Role role, const char* pszPath)
     if (m_nCount == m_nCapacity && !Grow())
         return FALSE;
     m_pFolders[m_nCount].role = role;
+    m_pFolders[m_nCount].bTrusted = !bUserValue || (m_szCurrentProfile[0] &&
+                                                    PathIsSameOrAncestor(m_szCurrentProfile, szCanonical) &&
+                                                    !PathEqual(m_szCurrentProfile, szCanonical));
     lstrcpyA(m_pFolders[m_nCount].szPath, szCanonical);
     ++m_nCount;
     return TRUE;

@@ -5,6 +5,12 @@
 // places in every local profile count too: where the current user's folders lie relative to
 // the current user's own profile folder. Every other value of either Shell Folders key, and the
 // folders that places in a profile give, are kept as well, as folders that no log may remove.
+// A user's own values are the user's to set, unelevated: the user's Programs folder takes
+// program folders that the uninstaller removes only inside the user's own profile folder, as
+// the system's profile list names it. And the folders that the system names where only
+// administrators change anything (the Windows and system folders, the Program Files folders,
+// the program data, the profiles and their root) and every drive's root are the system's,
+// whatever the user's values say or leave out.
 #pragma once
 #include <windows.h>
 #include "Paths.h"
@@ -39,10 +45,15 @@ public:
     // folder: a folder that the setup program may save shortcuts in.
     BOOL IsShortcutFolder(const char* pszFolder) const;
     // The canonical pszPath is a Programs folder or lies below one. (A Programs folder is
-    // itself one of the shell's folders, which IsShellFolderOrAbove finds.)
-    BOOL IsInPrograms(const char* pszPath) const;
+    // itself one of the shell's folders, which IsShellFolderOrAbove finds.) bTrustedOnly counts
+    // only the Programs folders where administrators control what lies below: the common one,
+    // the setup program's default, and a user's inside that user's own profile folder.
+    BOOL IsInPrograms(const char* pszPath, BOOL bTrustedOnly) const;
     // The canonical pszDir is one of the shell's folders or holds one.
     BOOL IsShellFolderOrAbove(const char* pszDir) const;
+    // The canonical pszDir is a drive's or a share's root, one of the system's folders, or
+    // holds one.
+    BOOL IsSystemFolderOrAbove(const char* pszDir) const;
 
     // The final path (without "\\?\") that a handle to the canonical pszPath must end at: below
     // a Programs or Desktop folder that the system keeps as a link (Wine keeps the desktop as a
@@ -56,21 +67,25 @@ private:
         ROLE_PROGRAMS,
         ROLE_DESKTOP,
         ROLE_OTHER,
+        ROLE_SYSTEM,
     };
     struct Folder
     {
         Role role;
+        BOOL bTrusted;  // not placed by a user's own value outside that user's profile
         char szPath[PATH_CAPACITY];
     };
 
-    BOOL ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue);
+    BOOL ReadKey(HKEY hRoot, const char* pszProgramsValue, const char* pszDesktopValue, BOOL bUserValues);
     LONG ReadValue(HKEY hKey, DWORD dwIndex, Role* pRole, char* pszPath, const char* pszProgramsValue,
                     const char* pszDesktopValue);
     BOOL AddDefault(Role role, const char* pszPath);
     BOOL ReadProfile(const char* pszSid, char* pszProfile) const;
-    BOOL ReadOtherProfiles(int nUserFolders);
-    BOOL AddInProfile(const char* pszProfile, const char* pszCurrentProfile, int nUserFolders);
-    BOOL Add(Role role, const char* pszPath);
+    void ReadCurrentProfile();
+    BOOL ReadProfiles(int nUserFolders);
+    BOOL AddInProfile(const char* pszProfile, int nUserFolders);
+    BOOL ReadSystemFolders();
+    BOOL Add(Role role, const char* pszPath, BOOL bUserValue = FALSE);
     BOOL Has(Role role) const;
     static BOOL ReadFolderFinalPath(const char* pszFolder, WCHAR* pwszFinal);
     BOOL Grow();
@@ -79,4 +94,6 @@ private:
     int m_nCount;
     int m_nCapacity;
     char m_szProductFolder[PATH_CAPACITY];
+    // The current user's profile folder, canonical, as the profile list names it; "" for none.
+    char m_szCurrentProfile[PATH_CAPACITY];
 };

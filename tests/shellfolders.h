@@ -118,15 +118,36 @@ struct Saved
     }
 };
 
-// The folder moved into a fresh folder of its own name below dir for the scope, and put back at
-// its end: the uninstaller takes shortcuts and program folders only in the shell's folders.
-struct Moved : Saved
+// A fresh folder inside the user's profile for the test whose scratch folder is dir, named after
+// it so that no two tests meet, and removed at the end of the scope if the test left it empty.
+struct InProfile
 {
     std::string path;
-    Moved(const char* folderName, const char* dir) : Saved(folderName), path(testfs::fresh_dir(dir, folderName))
+    explicit InProfile(const char* dir)
+    {
+        char profile[MAX_PATH] = "";
+        GetEnvironmentVariableA("USERPROFILE", profile, MAX_PATH);
+        std::string scratch = dir;
+        path = testfs::join(profile, "tarv-" + scratch.substr(scratch.find_last_of('\\') + 1));
+        testfs::make_dir(path);
+    }
+    ~InProfile() { RemoveDirectoryA(path.c_str()); }
+};
+
+// The folder moved into a fresh folder of its own name inside the user's profile for the scope,
+// and put back at its end: the uninstaller takes shortcuts and program folders only in the
+// shell's folders, and removes program folders only below a Programs folder that lies inside
+// the user's own profile.
+struct Moved : Saved
+{
+    InProfile parent;
+    std::string path;
+    Moved(const char* folderName, const char* dir)
+        : Saved(folderName), parent(dir), path(testfs::fresh_dir(parent.path.c_str(), folderName))
     {
         set_folder(folderName, path.c_str());
     }
+    ~Moved() { RemoveDirectoryA(path.c_str()); }
 };
 
 }  // namespace shellfolders

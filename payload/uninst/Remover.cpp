@@ -231,6 +231,11 @@ void CRemover::RemoveDirectories(const CCheckedLog& log, CCheckedItem& productFo
     }
     for (int n = 0; n < nDirectories; ++n) {
         const char* pszPath = log.GetText(pnOrder[n]);
+        if (log.IsKept(pnOrder[n])) {
+            if (GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES)
+                m_leftovers.Add("", pszPath);
+            continue;
+        }
         // The hold shares no deleting, so it ends here; the folder is opened and checked again.
         if (PathEqual(pszPath, log.GetProductFolder()))
             productFolder.Close();

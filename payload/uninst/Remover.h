@@ -14,7 +14,8 @@ public:
     // Deletes the recorded shortcuts that still start one of the product's files, the recorded
     // files, the compressed copies that a failed installation leaves of them, the recorded
     // keys that still name this installation, and the log; then each recorded folder that is
-    // empty by now, deepest first (a folder that holds anything stays). productFolder holds the
+    // empty by now, deepest first (a folder that holds anything stays, and so does one the log
+    // may name but not remove: CCheckedLog::IsKept). productFolder holds the
     // installation folder until its turn comes. Nothing that the log does not name is touched.
     void RemoveAll(const CCheckedLog& log, const char* pszLogPath, CCheckedItem& productFolder);
 

@@ -249,15 +249,19 @@ static void test_missing_programs_folder()
     struct Row
     {
         const char* name;
-        const char* base;       // below the scratch folder: base\Start Menu\Programs
+        const char* base;       // base\Start Menu\Programs, beside the run's Programs folder
         bool bStartMenuExists;  // base\Start Menu is on disk
     } rows[] = {
         {"the Programs folder alone is missing", "NoMenu1", true},
         {"no level of the Programs folder exists", "NoMenu2", false},
     };
+    // Inside the user's profile, as the uninstaller asks of a Programs folder whose program
+    // folders it removes.
+    const std::string inProfile = g_programs.substr(0, g_programs.rfind('\\'));
     for (const Row& row : rows) {
         CHECK_CASE(row.name);
-        const std::string startMenu = join(join(S, row.base), "Start Menu"), programs = join(startMenu, "Programs");
+        const std::string base = join(inProfile, row.base);
+        const std::string startMenu = join(base, "Start Menu"), programs = join(startMenu, "Programs");
         if (row.bStartMenuExists)
             CHECK_EQ(SHCreateDirectoryExA(nullptr, startMenu.c_str(), nullptr), ERROR_SUCCESS);
         CHECK(!exists(programs));
@@ -269,6 +273,8 @@ static void test_missing_programs_folder()
         check_log(o, all);
         check_uninstalled(D, all);
         CHECK(is_dir(programs));
+        for (const std::string& level : {programs, startMenu, base})
+            RemoveDirectoryA(level.c_str());
     }
     shellfolders::set_folder("Programs", g_programs.c_str());
 }

@@ -297,6 +297,82 @@ static void test_second_profile()
         RemoveDirectoryA(folder.c_str());
 }
 
+// The user's own Programs value, which any program of the user's may set, outside the user's
+// profile: a folder recorded below it is kept and listed, the rest of the log goes, and a
+// shortcut there still goes while it starts a product file. A redirected Programs folder and
+// Desktop (%R) are as legitimate as a hostile value (%W the Windows folder): their program
+// folder stays too, their shortcuts go.
+static void test_programs_outside_the_profile()
+{
+    char windows[MAX_PATH];
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    const std::string emptyInWindows = join(windows, "TarvEmpty"), redirected = fresh_dir(S.c_str(), "Redirected");
+    struct Row
+    {
+        const char* name;
+        std::string programs, desktop, deleted;
+        std::vector<LogRecord> records;
+        std::vector<std::string> kept, removed;
+    };
+    Canaries canaries = make_canaries();
+    make_dir(emptyInWindows);
+    const std::string menu = join(redirected, "Programs"), program = join(menu, "Tarvello");
+    const std::string desktop = join(redirected, "Desktop");
+    for (const std::string& folder : {menu, program, desktop})
+        make_dir(folder);
+    Row rows[] = {
+        {"at a drive's root", "C:\\", "", "",
+         {{LOG_DIRECTORY, LOG_ROOT_NONE, canaries.rootDir}, {LOG_DIRECTORY, LOG_ROOT_NONE, canaries.vendorDir},
+          {LOG_SHORTCUT, LOG_ROOT_NONE, join(canaries.rootDir, "Tarvello.lnk")}},
+         {canaries.vendorDir, canaries.rootDir}, {join(canaries.rootDir, "Tarvello.lnk")}},
+        {"at the Windows folder, with the Fonts value deleted", windows, "", "Fonts",
+         {{LOG_DIRECTORY, LOG_ROOT_NONE, join(windows, "Fonts")}, {LOG_DIRECTORY, LOG_ROOT_NONE, emptyInWindows}},
+         {emptyInWindows, join(windows, "Fonts")}, {}},
+        {"at the Windows folder through ..", join(getenv("USERPROFILE"), "..\\..\\windows"), "", "",
+         {{LOG_DIRECTORY, LOG_ROOT_NONE, emptyInWindows}}, {emptyInWindows}, {}},
+        {"a Programs folder and a Desktop redirected out of the profile", menu, desktop, "",
+         {{LOG_DIRECTORY, LOG_ROOT_NONE, program}, {LOG_SHORTCUT, LOG_ROOT_NONE, join(program, "Tarvello.lnk")},
+          {LOG_SHORTCUT, LOG_ROOT_NONE, join(desktop, "Tarvello.lnk")}},
+         {program}, {join(program, "Tarvello.lnk"), join(desktop, "Tarvello.lnk")}},
+    };
+    int n = 0;
+    for (Row& row : rows) {
+        CHECK_CASE(row.name);
+        shellfolders::Saved savedPrograms("Programs"), savedDesktop("Desktop"), savedOther(row.deleted.empty() ? "Fonts" : row.deleted.c_str());
+        HandInstall h = make_install("outside" + std::to_string(++n));
+        shellfolders::set_folder("Programs", row.programs.c_str());
+        if (!row.desktop.empty())
+            shellfolders::set_desktop(row.desktop.c_str());
+        if (!row.deleted.empty())
+            shellfolders::set_value(shellfolders::KEY, nullptr, REG_SZ, row.deleted.c_str());
+        for (const std::string& path : row.removed)
+            CHECK(shelllink::write(path, join(h.D, "Tarvmain.exe")));
+        // The records of the installation folder, its files and keys, then the row's.
+        std::vector<LogRecord> records(h.records.begin(), h.records.begin() + 6);
+        records.insert(records.end(), row.records.begin(), row.records.end());
+        write_file(h.log, encode(records));
+
+        // The Uninstall entry stays too, holding the canaries' key.
+        std::vector<std::string> listed = {"HKEY_LOCAL_MACHINE\\" + std::string(UNINSTALL_ENTRY_KEY)};
+        listed.insert(listed.end(), row.kept.begin(), row.kept.end());
+        run_uninstaller(g_exe, h.exe, {IDYES}, {confirm_box(g_exe), leftovers_box(g_exe, listed)});
+        CHECK(canaries.all_there());
+        CHECK(is_dir(emptyInWindows));
+        for (const std::string& path : row.kept)
+            CHECK(is_dir(path));
+        for (const std::string& path : row.removed)
+            CHECK(!exists(path));
+        CHECK(!exists(h.D) && !key_exists(APP_PATHS_ENTRY_KEY));
+        check_finishing_copy(g_tmp);
+        // The hand installation's own program folder, which this log does not name.
+        DeleteFileA(join(h.P, "Tarvello.lnk").c_str());
+        RemoveDirectoryA(h.P.c_str());
+    }
+    CHECK_CASE("");
+    RemoveDirectoryA(emptyInWindows.c_str());
+    remove_canaries(canaries);
+}
+
 static void test_declined()
 {
     HandInstall h = make_install("declined");
@@ -746,6 +822,7 @@ int main(int argc, char** argv)
     test_removed();
     test_hostile_routes();
     test_second_profile();
+    test_programs_outside_the_profile();
     test_foreign_shortcuts();
     test_long_leftover_list();
     test_empty_log();

@@ -51,6 +51,27 @@ static std::string in_second_profile(const std::string& folder)
     return SECOND_PROFILE + folder.substr(n);
 }
 
+static std::string system_path(UINT(WINAPI* read)(LPSTR, UINT))
+{
+    char buf[MAX_PATH] = "";
+    read(buf, MAX_PATH);
+    return buf;
+}
+
+// The Program Files folder that a view of the registry names: the 32-bit view this program's
+// own, the 64-bit view the system's.
+static std::string program_files(REGSAM view)
+{
+    char buf[MAX_PATH] = "";
+    DWORD cb = sizeof buf - 1;
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0, KEY_QUERY_VALUE | view, &h))
+        return "";
+    RegQueryValueExA(h, "ProgramFilesDir", nullptr, nullptr, (BYTE*)buf, &cb);
+    RegCloseKey(h);
+    return buf;
+}
+
 static std::string expand(std::string text)
 {
     // In reverse order a mark comes before any mark that begins it: %P2 before %P.
@@ -128,6 +149,7 @@ struct Outcome
     BOOL accepted;
     int refused;
     LogRule rule;
+    std::vector<bool> kept;  // of an accepted log: the records whose folders stay
 };
 
 static Outcome check_log(const Records& records, const std::string& productFolder)
@@ -147,8 +169,10 @@ static Outcome check_log(const Records& records, const std::string& productFolde
     if (outcome.accepted) {
         CHECK_EQ(checked.GetCount(), (int)expanded.size());
         // The canonical form takes the case of the levels that exist ("C:\\windows").
-        for (int i = 0; i < checked.GetCount() && i < (int)expanded.size(); ++i)
+        for (int i = 0; i < checked.GetCount() && i < (int)expanded.size(); ++i) {
             CHECK_EQ(PathEqual(checked.GetText(i), expanded[i].text.c_str()), TRUE);
+            outcome.kept.push_back(checked.IsKept(i) != FALSE);
+        }
     }
     return outcome;
 }
@@ -236,9 +260,9 @@ static void test_refused_records()
         {"the Desktop", dir("%K"), RULE_SHELL_FOLDER, false},
         {"the common Startup folder, below the common Programs", dir("%CP\\StartUp"), RULE_SHELL_FOLDER, false},
         {"the second profile's Programs folder", dir("%P2"), RULE_SHELL_FOLDER, false},
-        {"the second profile's folder", dir("C:\\users\\tarvsecond"), RULE_SHELL_FOLDER, false},
-        {"the shared program data", dir("C:\\ProgramData"), RULE_SHELL_FOLDER, false},
-        {"a drive's root", dir("C:\\"), RULE_SHELL_FOLDER, false},
+        {"the second profile's folder", dir("C:\\users\\tarvsecond"), RULE_SYSTEM_FOLDER, false},
+        {"the shared program data", dir("C:\\ProgramData"), RULE_SYSTEM_FOLDER, false},
+        {"a drive's root", dir("C:\\"), RULE_SYSTEM_FOLDER, false},
         {"an empty folder of nobody's at a drive's root", dir("C:\\Config.Msi"), RULE_DIRECTORY_PLACE, true},
         {"a vendor's folder in the shared program data", dir("C:\\ProgramData\\SomeVendor"), RULE_DIRECTORY_PLACE, false},
         {"a folder of the system's", dir("C:\\windows\\Tasks"), RULE_DIRECTORY_PLACE, false},
@@ -272,6 +296,77 @@ static void test_product_folder_in_shell_folder()
         CHECK_EQ(outcome.rule, row.rule);
         CHECK_EQ(outcome.refused, row.rule == RULE_NONE ? -1 : 1);
     }
+}
+
+// The user's own Programs value, which any program of the user's may set: below it a folder is
+// removed only where it lies inside the user's own profile folder. Elsewhere the record is
+// taken, as the setup program may have written it, but the folder stays; a shortcut there is
+// taken as anywhere in a Programs folder.
+static void test_programs_outside_the_profile()
+{
+    struct { const char* name; const char* programs; const char* deleted; Records records; std::vector<bool> kept; } rows[] = {
+        {"at a drive's root", "C:\\", "", {dir("C:\\Config.Msi"), dir("C:\\ProgramData\\SomeVendor"), link("C:\\Config.Msi\\Tarvello.lnk")},
+         {true, true, false}},
+        {"at the Windows folder", "%WIN", "", {dir("%WIN\\Tarvello"), link("%WIN\\Tarvello\\Tarvello.lnk")}, {true, false}},
+        {"at the Windows folder, with the Fonts value deleted", "%WIN", "Fonts", {dir("%WIN\\Fonts")}, {true}},
+        {"through ..", "%PROFILE\\..\\..\\windows", "", {dir("%WIN\\Tarvello")}, {true}},
+        {"redirected out of the profile", "%S\\Redirected", "",
+         {dir("%S\\Redirected\\Tarvello"), link("%S\\Redirected\\Tarvello\\Tarvello.lnk")}, {true, false}},
+        {"inside the profile", "%P", "", {dir("%P\\Tarvello"), link("%P\\Tarvello\\Tarvello.lnk")}, {false, false}},
+    };
+    shellfolders::Saved saved("Programs");
+    for (auto& row : rows) {
+        CHECK_CASE(row.name);
+        shellfolders::Saved deleted(*row.deleted ? row.deleted : "Fonts");
+        if (*row.deleted)
+            shellfolders::set_value(shellfolders::KEY, nullptr, REG_SZ, row.deleted);
+        shellfolders::set_folder("Programs", expand(row.programs).c_str());
+        Records records = setup_log({"%D"}, 5, {}, {}, "") + row.records;
+        std::vector<bool> kept(records.size() - row.records.size(), false);
+        kept.insert(kept.end(), row.kept.begin(), row.kept.end());
+        Outcome outcome = check_log(records, "%D");
+        CHECK_EQ(outcome.rule, RULE_NONE);
+        CHECK_EQ(outcome.kept, kept);
+    }
+}
+
+// The folders that the system names where only administrators change anything, with every value
+// of the user's Shell Folders key deleted: each is still refused, above a product folder inside
+// it, where no shell folder protects it any more.
+static void test_system_folders()
+{
+    struct { const char* name; const char* productFolder; const char* dir; } rows[] = {
+        {"the Windows folder", "%WIN\\Tarvello", "%WIN"},
+        {"the system folder", "%SYS\\Tarvello", "%SYS"},
+        {"the 32-bit system folder of a 64-bit system", "%WOW\\Tarvello", "%WOW"},
+        {"the 32-bit Program Files folder", "%PF\\Tarvello", "%PF"},
+        {"the 64-bit Program Files folder", "%PF64\\Tarvello", "%PF64"},
+        {"the program data", "C:\\ProgramData\\Tarvello", "C:\\ProgramData"},
+        {"the profiles' root", "%PROFILE\\Helper", "C:\\users"},
+        {"the user's own profile", "%PROFILE\\Helper", "%PROFILE"},
+        {"another user's profile", "C:\\users\\tarvsecond\\Helper", "C:\\users\\tarvsecond"},
+        {"the public profile", "C:\\users\\Public\\Helper", "C:\\users\\Public"},
+        {"the default profile", "C:\\users\\tarvdefault\\Helper", "C:\\users\\tarvdefault"},
+        {"a drive's root that holds no shell folder", "%DRIVE\\Tarvello", "%DRIVE\\"},
+    };
+    // Wine names no default profile; Windows does, as this.
+    HKEY hList;
+    CHECK(!RegOpenKeyExA(HKEY_LOCAL_MACHINE, PROFILE_LIST_KEY, 0, KEY_SET_VALUE, &hList));
+    const char defaultProfile[] = "%SystemDrive%\\users\\tarvdefault";
+    RegSetValueExA(hList, "Default", 0, REG_EXPAND_SZ, (const BYTE*)defaultProfile, sizeof defaultProfile);
+    shellfolders::settle();
+    shellfolders::KeyBackup backup;
+    CHECK(backup.remove());
+    for (auto& row : rows) {
+        CHECK_CASE(row.name);
+        const std::string D = row.productFolder;
+        Outcome outcome = check_log({file(D + "\\UnInst.exe"), dir(row.dir)}, D);
+        CHECK_EQ(outcome.rule, RULE_SYSTEM_FOLDER);
+        CHECK_EQ(outcome.refused, 1);
+    }
+    backup.restore();
+    RegDeleteValueA(hList, "Default");
+    RegCloseKey(hList);
 }
 
 // A log whose format is damaged after sound records names the rule of the field at fault, and
@@ -366,13 +461,19 @@ int main()
                {"%CP", shell_folder(HKEY_LOCAL_MACHINE, "Common Programs")},
                {"%CK", shell_folder(HKEY_LOCAL_MACHINE, "Common Desktop")},
                {"%DRIVE", D.substr(0, 2)}, {"%DREST", D.substr(3)},
-               {"%P2", in_second_profile(P)}, {"%K2", in_second_profile(K)}};
+               {"%P2", in_second_profile(P)}, {"%K2", in_second_profile(K)},
+               {"%WIN", system_path(GetSystemWindowsDirectoryA)}, {"%SYS", system_path(GetSystemDirectoryA)},
+               {"%WOW", system_path(GetSystemWow64DirectoryA)},
+               {"%PF", program_files(KEY_WOW64_32KEY)}, {"%PF64", program_files(KEY_WOW64_64KEY)},
+               {"%PROFILE", getenv("USERPROFILE")}};
     CHECK(!P.empty() && !K.empty());
     CHECK(set_second_profile(true));
 
     test_accepted_logs();
     test_refused_records();
     test_product_folder_in_shell_folder();
+    test_programs_outside_the_profile();
+    test_system_folders();
     test_format_faults();
     test_records_on_servers();
     test_canonical_form();

@@ -9,14 +9,19 @@
 
 namespace unixshell {
 
-// A Windows path on Z: as the Unix file system names it.
-inline std::string unix_path(std::string path)
+// A Windows path as the Unix file system names it, by Wine's own conversion (on any drive).
+inline std::string unix_path(const std::string& path)
 {
-    path = path.substr(2);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    typedef char*(CDECL * UnixNameProc)(LPCWSTR);
+    static UnixNameProc pfnUnixName =
+        (UnixNameProc)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    WCHAR wszPath[MAX_PATH];
+    if (!pfnUnixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wszPath, MAX_PATH))
+        return "";
+    char* pszUnix = pfnUnixName(wszPath);
+    std::string unix = pszUnix ? pszUnix : "";
+    HeapFree(GetProcessHeap(), 0, pszUnix);
+    return unix;
 }
 
 // Runs `script` with /bin/sh; it has run once `done` (a Windows path) exists.
