@@ -657,6 +657,20 @@ static void run_script(const std::string& strPath)
     fclose(f);
 }
 
+// %PROFILE_SCRATCH%: a fresh folder inside the user's profile, named after the run's scratch
+// folder, removed with all it holds at the end. The uninstaller removes program folders only
+// below a Programs folder that lies inside the user's own profile.
+static std::string g_strProfileScratch;
+
+static void make_profile_scratch()
+{
+    std::string strScratch = expand("%TEST_SCRATCH%");
+    g_strProfileScratch = expand("%USERPROFILE%\\tarv-") + strScratch.substr(strScratch.find_last_of('\\') + 1);
+    CreateDirectoryA(g_strProfileScratch.c_str(), nullptr);
+    SetEnvironmentVariableA("PROFILE_SCRATCH", g_strProfileScratch.c_str());
+    atexit([] { remove_tree(g_strProfileScratch); });
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && !strcmp(argv[1], "--steps")) {
@@ -679,6 +693,7 @@ int main(int argc, char** argv)
         strDirs = nEnd == std::string::npos ? "" : strDirs.substr(nEnd + 1);
     }
     create_test_window("WizDriverRecorder", RecorderProc);
+    make_profile_scratch();
     run_script(strScript);
     if (g_pi.hProcess && WaitForSingleObject(g_pi.hProcess, 0) == WAIT_TIMEOUT)
         fail("the script ended with the program still running");

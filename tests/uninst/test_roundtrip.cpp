@@ -220,7 +220,9 @@ static void test_double_byte_shell_folders()
 {
     if (!CHECK_EQ(GetACP(), 932u))
         return;
-    std::string programs = double_byte_path(fresh_dir(S.c_str(), "LongPrograms"), 170);
+    // Inside the profile, beside the run's own Programs folder.
+    const std::string inProfile = g_programs.substr(0, g_programs.rfind('\\'));
+    std::string programs = double_byte_path(fresh_dir(inProfile.c_str(), "LongPrograms"), 170);
     std::string desktop = double_byte_path(fresh_dir(S.c_str(), "LongDesktop"), 170);
     for (const std::string& folder : {programs, desktop}) {
         CHECK(folder.size() > MAX_PATH);
