@@ -119,7 +119,7 @@ struct Saved
 };
 
 // A fresh folder inside the user's profile for the test whose scratch folder is dir, named after
-// it so that no two tests meet, and removed at the end of the scope if the test left it empty.
+// it so that no two tests meet, and removed with all it holds at the end of the scope.
 struct InProfile
 {
     std::string path;
@@ -131,7 +131,7 @@ struct InProfile
         path = testfs::join(profile, "tarv-" + scratch.substr(scratch.find_last_of('\\') + 1));
         testfs::make_dir(path);
     }
-    ~InProfile() { RemoveDirectoryA(path.c_str()); }
+    ~InProfile() { testfs::remove_tree(path); }
 };
 
 // The folder moved into a fresh folder of its own name inside the user's profile for the scope,
@@ -147,7 +147,6 @@ struct Moved : Saved
     {
         set_folder(folderName, path.c_str());
     }
-    ~Moved() { RemoveDirectoryA(path.c_str()); }
 };
 
 }  // namespace shellfolders

@@ -28,6 +28,29 @@ inline bool is_dir(const std::string& path)
 
 inline bool make_dir(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
+// A file, or a folder and everything in it (read-only or hidden items included).
+inline void remove_tree(const std::string& strPath)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((strPath + "\\*").c_str(), &fd);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string strChild = strPath + "\\" + name;
+            SetFileAttributesA(strChild.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(strChild);
+            else
+                DeleteFileA(strChild.c_str());
+        } while (FindNextFileA(hFind, &fd));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(strPath.c_str());
+    DeleteFileA(strPath.c_str());
+}
+
 inline bool write_file(const std::string& path, const std::string& bytes)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

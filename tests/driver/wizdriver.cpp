@@ -17,6 +17,7 @@
 #include "boxdriver.h"
 #include "wait.h"
 #include "testwindow.h"
+#include "testfs.h"
 
 // The wizard's buttons.
 static const struct { const char* name; int nID; int nPress; } s_wizardButtons[] = {
@@ -480,28 +481,6 @@ static void step_expect_key(const std::vector<std::string>& w, bool bExists)
         fail(w[1] + "\\" + w[2] + (bExists ? " is missing" : " exists"));
 }
 
-static void remove_tree(const std::string& strPath)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((strPath + "\\*").c_str(), &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            std::string strChild = strPath + "\\" + name;
-            SetFileAttributesA(strChild.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                remove_tree(strChild);
-            else
-                DeleteFileA(strChild.c_str());
-        } while (FindNextFileA(hFind, &fd));
-        FindClose(hFind);
-    }
-    RemoveDirectoryA(strPath.c_str());
-    DeleteFileA(strPath.c_str());
-}
-
 static void run_script(const std::string& strPath);
 
 // run <program> [arguments]: runs a helper program to its end.
@@ -605,7 +584,7 @@ static const std::vector<Step> s_steps = {
     {"expect-no-key", "<HKLM|HKCU> <subkey>", [](const Words& w) { step_expect_key(w, false); }},
     {"mkdir", "<path>", [](const Words& w) { CreateDirectoryA(expand(arg(w, 1)).c_str(), nullptr); }},
     {"copy", "<from> <to>", step_copy},
-    {"remove", "<path>", [](const Words& w) { remove_tree(expand(arg(w, 1))); }},
+    {"remove", "<path>", [](const Words& w) { testfs::remove_tree(expand(arg(w, 1))); }},
     {"remove-key", "<HKLM|HKCU> <subkey>", step_remove_key},
     {"run", "<program> [args]", step_run},
     {"run-answering", "<program> <button>...", step_run_answering},
@@ -668,7 +647,7 @@ static void make_profile_scratch()
     g_strProfileScratch = expand("%USERPROFILE%\\tarv-") + strScratch.substr(strScratch.find_last_of('\\') + 1);
     CreateDirectoryA(g_strProfileScratch.c_str(), nullptr);
     SetEnvironmentVariableA("PROFILE_SCRATCH", g_strProfileScratch.c_str());
-    atexit([] { remove_tree(g_strProfileScratch); });
+    atexit([] { testfs::remove_tree(g_strProfileScratch); });
 }
 
 int main(int argc, char** argv)
