@@ -122,8 +122,16 @@ static BOOL ReadShortcutTarget(const BYTE* pbLink, DWORD cbLink, char* pszTarget
     return bRead;
 }
 
-// A shortcut goes only while it is one of ours: a link to one of the product's files. Anything
-// else saved under its name since is somebody else's, and stays.
+// A shortcut's bytes as the setup program leaves them: a link to one of the product's files, or
+// none at all, when the setup program was ended between making the file and writing it.
+static BOOL IsProductShortcut(const BYTE* pbLink, DWORD cbLink, const char* pszProductFolder)
+{
+    char szTarget[PATH_CAPACITY];
+    return cbLink == 0 || (ReadShortcutTarget(pbLink, cbLink, szTarget) && IsProductFile(szTarget, pszProductFolder));
+}
+
+// A shortcut goes only while it is one of ours. Anything else saved under its name since is
+// somebody else's, and stays.
 void CRemover::RemoveShortcut(const char* pszPath, const CCheckedLog& log)
 {
     CCheckedItem item;
@@ -132,10 +140,8 @@ void CRemover::RemoveShortcut(const char* pszPath, const CCheckedLog& log)
         return;
     BYTE rgbLink[SHORTCUT_CAPACITY];
     DWORD cbLink = 0;
-    char szTarget[PATH_CAPACITY];
     if (result != CCheckedItem::ITEM_OPENED || !item.ReadAll(rgbLink, SHORTCUT_CAPACITY, &cbLink) ||
-        !ReadShortcutTarget(rgbLink, cbLink, szTarget) || !IsProductFile(szTarget, log.GetProductFolder()) ||
-        !item.MarkForDeletion())
+        !IsProductShortcut(rgbLink, cbLink, log.GetProductFolder()) || !item.MarkForDeletion())
         m_leftovers.Add("", pszPath);
 }
 
