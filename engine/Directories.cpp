@@ -107,12 +107,16 @@ int CSetupApp::CreateDirectoryChain(const CString& strPath, BOOL bLog, PSECURITY
     if (nLast > 2)
         nCount += CreateDirectoryChain(strPath.Left(nLast), bLog, pDescriptor);
 
+    // Only a level that is missing is logged, before it is made: a level that exists is never
+    // named, not even for a moment.
+    BOOL bLogged = bLog && GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES;
+    if (bLogged)
+        WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, strPath);
     SECURITY_ATTRIBUTES sa = {sizeof sa, pDescriptor, TRUE};
-    if (CreateDirectoryA(strPath, &sa)) {
+    if (CreateDirectoryA(strPath, &sa))
         ++nCount;
-        if (bLog)
-            WriteLogRecord(LOG_DIRECTORY, LOG_ROOT_NONE, strPath);
-    }
+    else if (bLogged)
+        CutBackLogRecord();
     return nCount;
 }
 

@@ -1,7 +1,7 @@
 // Payload extraction: each row's SZDD resource is written beside its destination, checked
-// against the table's CRC-16, expanded with LZ32, logged, and the compressed copy deleted. Every
-// file here is written, read and deleted through a checked handle (CheckedFile.h): the folder
-// may have existed before, with names planted in it. The installation folder is its own final
+// against the table's CRC-16 and expanded with LZ32, logged first, and the compressed copy
+// deleted. Every file here is written, read and deleted through a checked handle
+// (CheckedFile.h): the folder may have existed before, with names planted in it. The installation folder is its own final
 // path by now (the installation holds it as itself).
 #include "SetupApp.h"
 #include "Product.h"
@@ -13,22 +13,34 @@
 #include "CheckedFile.h"
 #include "resource.h"
 
+// The row's compressed copy, checked and expanded into its installed file.
+static BOOL PayloadInstallRow(CSetupApp& app, const PayloadEntry& entry, const CString& strCompressed,
+                              const CString& strInstalled)
+{
+    WORD wCrc = 0;
+    if (!app.ExtractPayloadResource(entry.nResourceId, strCompressed, &wCrc))
+        return FALSE;
+    if (wCrc != LOWORD(entry.dwCrc16)) {
+        AfxMessageBox(IDS_BAD_RESOURCES, MB_ICONHAND);
+        return FALSE;
+    }
+    return app.ExpandCompressedFile(strCompressed, strInstalled);
+}
+
+// Each file is logged before its compressed copy is written: the uninstaller removes a
+// compressed copy beside a file that the log names, so a run ended at any moment of the row
+// leaves both named. A row that fails is cut back from the log.
 BOOL CSetupApp::InstallPayloadFiles()
 {
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         const PayloadEntry& entry = g_payloadTable[nRow];
         CString strCompressed = g_strInstallDir + g_szPathSeparator + CompressedName(entry.pszFileName);
-        WORD wCrc = 0;
-        if (!ExtractPayloadResource(entry.nResourceId, strCompressed, &wCrc))
-            return FALSE;
-        if (wCrc != LOWORD(entry.dwCrc16)) {
-            AfxMessageBox(IDS_BAD_RESOURCES, MB_ICONHAND);
+        CString strInstalled = g_strInstallDir + g_szPathSeparator + entry.pszFileName;
+        WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, strInstalled);
+        if (!PayloadInstallRow(*this, entry, strCompressed, strInstalled)) {
+            CutBackLogRecord();
             return FALSE;
         }
-        CString strInstalled = g_strInstallDir + g_szPathSeparator + entry.pszFileName;
-        if (!ExpandCompressedFile(strCompressed, strInstalled))
-            return FALSE;
-        WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, strInstalled);
         CCheckedFile::Delete(strCompressed);
     }
     return TRUE;

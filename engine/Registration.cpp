@@ -10,14 +10,16 @@ RegCreateKeyExAProc g_pfnRegCreateKeyExA = RegCreateKeyExA;
 RegSetValueExAProc g_pfnRegSetValueExA = RegSetValueExA;
 
 // Creates the key, or opens it when an earlier installation left it; logs it either way,
-// before any of its values is set, so that the uninstaller removes it.
+// before it is created, so that the uninstaller removes it.
 static BOOL RegCreateLoggedKey(CSetupApp& app, const CString& strPath, HKEY* phKey)
 {
+    app.WriteLogRecord(LOG_REGKEY, LOG_ROOT_HKLM, strPath);
     DWORD dwDisposition;
     if (g_pfnRegCreateKeyExA(HKEY_LOCAL_MACHINE, strPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_WRITE, nullptr, phKey, &dwDisposition) != ERROR_SUCCESS)
+                             KEY_WRITE, nullptr, phKey, &dwDisposition) != ERROR_SUCCESS) {
+        app.CutBackLogRecord();
         return FALSE;
-    app.WriteLogRecord(LOG_REGKEY, LOG_ROOT_HKLM, strPath);
+    }
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 // Registry calls of RegisterProduct, reached through pointers that start as the system's own.
-// Only tests change them, to fail a call that the system's registry cannot be made to fail;
-// the product never does.
+// Only tests change them, to fail a call that the system's registry cannot be made to fail, or
+// to end the program right before one; the product never does.
 #pragma once
 #include <windows.h>
 

@@ -13,6 +13,8 @@ void CSetupApp::WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, const CString&
     m_uninstallLog.Write(nKind, dwRoot, strText);
 }
 
+void CSetupApp::CutBackLogRecord() { m_uninstallLog.CutBack(); }
+
 BOOL CSetupApp::PlaceUninstallLog() { return m_uninstallLog.Place(); }
 
 void CSetupApp::FlushUninstallLog() { m_uninstallLog.Flush(); }

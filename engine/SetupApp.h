@@ -40,10 +40,12 @@ public:
     BOOL CreateDesktopShortcut();
 
     // uninstall log, a CUninstallLog that these operations hand on to: kept in memory from the
-    // start, and in strFolder's PRODUCT_LOG_FILE from the moment that folder exists, whole after
-    // every record. An empty strFolder keeps it in memory only.
+    // start, and in strFolder's PRODUCT_LOG_FILE once placed there, whole after every write. An
+    // empty strFolder keeps it in memory only.
     void OpenUninstallLog(const CString& strFolder);
+    // Written before the item is made; cut back when it could not be made (CUninstallLog).
     void WriteLogRecord(LogRecordKind nKind, DWORD dwRoot, const CString& strText);
+    void CutBackLogRecord();
     // Puts the log into its folder (CUninstallLog::Place); FALSE when it has no file there.
     BOOL PlaceUninstallLog();
     // The end of a stage: what the log holds reaches the disk.

@@ -97,9 +97,10 @@ static CCheckedFile::Result ShortcutWrite(IPersistStream* pPersist, const CStrin
     return result;
 }
 
-// Saves the link as pfnFolder's folder + "\" + pszName + ".lnk" and logs it once saved. FALSE
-// when the link's place leads elsewhere; a link that was not saved otherwise is no failure. A
-// path that does not fit MAX_PATH characters is not saved at all.
+// Saves the link as pfnFolder's folder + "\" + pszName + ".lnk", logged before it is written and
+// cut back from the log when it is not. FALSE when the link's place leads elsewhere; a link that
+// was not saved otherwise is no failure. A path that does not fit MAX_PATH characters is not
+// saved at all.
 static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const char* pszName,
                              ShortcutFolderProc pfnFolder)
 {
@@ -112,14 +113,15 @@ static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const cha
     if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH) ||
         !MultiByteToWideChar(CP_ACP, 0, strFinalPath, -1, wszPath, MAX_PATH))
         return TRUE;
+    app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
     CCheckedFile::Result result = ShortcutWrite(pPersist, strFinalPath);
-    if (result == CCheckedFile::FILE_READY)
-        app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
+    if (result != CCheckedFile::FILE_READY)
+        app.CutBackLogRecord();
     return result != CCheckedFile::FILE_ELSEWHERE;
 }
 
 // Makes the shortcut pszName + ".lnk" in pfnFolder's folder to the installed file pszFileName,
-// with pszName as its description and wHotkey unless it is 0, and logs it once saved.
+// with pszName as its description and wHotkey unless it is 0, and logs it.
 // FALSE when COM or the link object failed, or the link's place leads elsewhere; a shortcut
 // that was not saved otherwise is no failure. The folder is asked for only once the link
 // object can be saved.

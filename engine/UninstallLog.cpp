@@ -1,22 +1,16 @@
-// The uninstall log's writer. A new record rewrites the file from the end of this run's part
-// with one WriteFile: the record, then the carried records still missing. A carried record is
-// replaced only by a record of the same byte length (LogFindItem), so the file only ever grows:
-// it never ends in a torn record or in stale bytes.
+// The uninstall log's writer. A record reaches the file before its item is made, appended
+// after the carried records (an item that a carried record names is in the file already). Once
+// the item is made, one WriteFile puts it in its place at the end of this run's part: the record,
+// then the carried records still missing, over bytes of the same total length. When the item
+// cannot be made, the appended record is cut off the end again. A carried record is replaced
+// only by a record of the same byte length (LogFindItem). So every write leaves a whole log, in
+// which every item that exists is named: the file never ends in a torn record or in stale bytes.
 #include "UninstallLog.h"
 #include "Product.h"
 #include "UninstallLogFormat.h"
-#include "LogCheckpoint.h"
 #include "LogFile.h"
 #include "CheckedLog.h"
 #include "Paths.h"
-
-LogCheckpointProc g_pfnLogCheckpoint = nullptr;
-
-static void LogCheckpoint(HANDLE hFile)
-{
-    if (g_pfnLogCheckpoint)
-        g_pfnLogCheckpoint(hFile);
-}
 
 // One record's bytes, laid out as UninstallLogFormat.h describes (the header's fields are already
 // little-endian on this processor).
@@ -90,13 +84,18 @@ static CString LogCarriedRecords(const CString& strFolder, const CString& strPat
     return strCarried;
 }
 
-CUninstallLog::CUninstallLog() : m_hFile(INVALID_HANDLE_VALUE), m_bPlacingTried(FALSE) {}
+CUninstallLog::CUninstallLog() : m_hFile(INVALID_HANDLE_VALUE), m_bPlacingTried(FALSE), m_nPending(LOG_NONE_PENDING)
+{
+}
 
 CUninstallLog::~CUninstallLog() { Close(); }
 
 BOOL CUninstallLog::IsPlaced() const { return m_hFile != INVALID_HANDLE_VALUE; }
 
-CString CUninstallLog::GetBytes() const { return m_strRun + m_strCarried; }
+CString CUninstallLog::GetBytes() const
+{
+    return m_nPending == LOG_APPENDED ? m_strRun + m_strCarried + m_strPending : m_strRun + m_strCarried;
+}
 
 void CUninstallLog::Open(const CString& strFolder)
 {
@@ -105,6 +104,7 @@ void CUninstallLog::Open(const CString& strFolder)
     m_bPlacingTried = FALSE;
     m_strRun.Empty();
     m_strCarried.Empty();
+    m_nPending = LOG_NONE_PENDING;
 }
 
 BOOL CUninstallLog::Place()
@@ -112,6 +112,7 @@ BOOL CUninstallLog::Place()
     if (m_bPlacingTried)
         return IsPlaced();
     m_bPlacingTried = TRUE;
+    KeepPending();
     // A folder that does not exist holds no earlier log and takes no new one: both the reading
     // and the opening below fail for it.
     if (m_strFolder.IsEmpty())
@@ -130,37 +131,64 @@ BOOL CUninstallLog::Place()
 
 void CUninstallLog::Write(LogRecordKind nKind, DWORD dwRoot, const CString& strText)
 {
-    DWORD dwRunEnd = (DWORD)m_strRun.GetLength();
-    CString strRecord = LogEncodeRecord(nKind, dwRoot, strText);
-    m_strRun += strRecord;
-    m_strCarried = LogWithoutItem(m_strCarried, nKind, strText);
-    if (IsPlaced())
-        WriteAt(dwRunEnd, strRecord + m_strCarried);
-    else if (nKind == LOG_DIRECTORY && !m_bPlacingTried && PathEqual(strText, m_strFolder))
-        Place();  // the log's folder has just been made
-    LogCheckpoint(m_hFile);
+    KeepPending();
+    m_strPending = LogEncodeRecord(nKind, dwRoot, strText);
+    int cbRecord;
+    if (LogFindItem(m_strCarried, nKind, strText, &cbRecord) >= 0) {
+        m_nPending = LOG_NAMED_BY_CARRIED;
+    } else {
+        m_nPending = LOG_APPENDED;
+        WriteAt((DWORD)(m_strRun.GetLength() + m_strCarried.GetLength()), m_strPending);
+    }
+}
+
+void CUninstallLog::CutBack()
+{
+    if (m_nPending == LOG_APPENDED && IsPlaced()) {
+        SetFilePointer(m_hFile, m_strRun.GetLength() + m_strCarried.GetLength(), nullptr, FILE_BEGIN);
+        SetEndOfFile(m_hFile);
+    }
+    m_nPending = LOG_NONE_PENDING;
 }
 
 void CUninstallLog::Flush()
 {
+    KeepPending();
     if (IsPlaced())
         FlushFileBuffers(m_hFile);
-    LogCheckpoint(m_hFile);
 }
 
 void CUninstallLog::Close()
 {
+    KeepPending();
     if (IsPlaced()) {
         CloseHandle(m_hFile);
         m_hFile = INVALID_HANDLE_VALUE;
     }
 }
 
+// The pending record's item was made: the record moves to the end of this run's part, and the
+// carried record that named the same item goes.
+void CUninstallLog::KeepPending()
+{
+    if (m_nPending == LOG_NONE_PENDING)
+        return;
+    LogRecordHeader header = LogHeaderAt(m_strPending, 0);
+    CString strText((const char*)m_strPending + LOG_TEXT_OFFSET, (int)header.cbText);
+    DWORD dwRunEnd = (DWORD)m_strRun.GetLength();
+    m_strRun += m_strPending;
+    m_strCarried = LogWithoutItem(m_strCarried, header.dwKind, strText);
+    // An appended record with nothing carried after it is in its place already.
+    if (m_nPending == LOG_NAMED_BY_CARRIED || !m_strCarried.IsEmpty())
+        WriteAt(dwRunEnd, m_strPending + m_strCarried);
+    m_nPending = LOG_NONE_PENDING;
+}
+
 // Makes the newly opened file hold the log with one write over its start: the file only grows
 // or keeps its length, and is whole once the write is done. An earlier log that is carried
 // forward is rewritten with its own bytes (the uninstaller accepts only canonical texts, which
 // are what is carried). Only a longer file, which is not carried whole (refused, or holding a
-// record twice or a text in another form), is emptied first.
+// record twice), is emptied first.
 void CUninstallLog::StartFile()
 {
     CString strBytes = GetBytes();

@@ -3,7 +3,9 @@
 // PRODUCT_LOG_FILE, and from then on the file holds, after every write:
 //   this run's records, in the order they were made, then
 //   the earlier installation's records that this run has not made again (the carried ones),
-// so that a run ended at any moment leaves a whole log of everything it made there.
+// so that a run ended at any moment leaves a whole log of everything it made there. A record is
+// written before its item is made, and cut back when the item could not be made; it is kept
+// from the next operation on.
 #pragma once
 #include "String.h"
 #include "UninstallLogFormat.h"
@@ -31,13 +33,17 @@ public:
     // uninstaller's rules accept it. Only the first call after Open acts: the log is placed
     // once, and a later call answers as the first did. FALSE when the log has no file.
     BOOL Place();
-    // The record of the log's own folder places the log: that folder has just been made.
+    // The record of an item about to be made: once it returns, the log names the item.
     void Write(LogRecordKind nKind, DWORD dwRoot, const CString& strText);
+    // The item of the last record written could not be made: its record goes again, and the log
+    // is as it was before it.
+    void CutBack();
     // What the file holds reaches the disk.
     void Flush();
     void Close();
 
 private:
+    void KeepPending();
     void StartFile();
     void WriteAt(DWORD dwOffset, const CString& strBytes);
 
@@ -46,4 +52,13 @@ private:
     BOOL m_bPlacingTried;    // Place has acted since Open
     CString m_strRun;        // this run's records, encoded
     CString m_strCarried;    // the carried records, encoded, each item once
+    // The last record written, until its item is known to be made.
+    enum Pending
+    {
+        LOG_NONE_PENDING,
+        LOG_APPENDED,          // in the file after the carried records
+        LOG_NAMED_BY_CARRIED,  // not written: a carried record names its item
+    };
+    Pending m_nPending;
+    CString m_strPending;
 };

@@ -1,19 +1,20 @@
-// The uninstall log, byte for byte, in its folder from the moment that folder exists; a log
-// that has no place; and an earlier log in that folder, carried forward only when the
-// uninstaller's rules accept it, with the file whole after every record.
+// The uninstall log, byte for byte, in its folder once placed there; a log that has no place;
+// and an earlier log in that folder, carried forward only when the uninstaller's rules accept
+// it, with the file whole and naming every item made after every write, records cut back
+// included.
 #include "check.h"
 #include "testfs.h"
+#include "imports.h"
 #include "UninstallLog.h"
 #include "UninstallLogFormat.h"
-#include "LogCheckpoint.h"
 #include <functional>
 
 using namespace testfs;
 
 static std::string S;
 
-// What the open log file holds, read through the log's own handle, which its checkpoints pass
-// on: nobody else may open it.
+// What the open log file holds, read through the log's own handle, which the watch below sees:
+// nobody else may open it.
 static std::string log_file_bytes(HANDLE hFile)
 {
     std::string bytes;
@@ -33,14 +34,55 @@ static std::string bytes_of(const CUninstallLog& log)
     return std::string(bytes, bytes.GetLength());
 }
 
-static void write_records(CUninstallLog& log, const std::vector<LogRecord>& records)
+// While watching, the file as it is after each write or cut of the log's, in order, and the
+// handle it went through.
+static bool g_bWatching;
+static std::vector<std::string> g_seen;
+static HANDLE g_hSeen;
+static decltype(&WriteFile) g_pfnWriteFile;
+static decltype(&SetEndOfFile) g_pfnSetEndOfFile;
+
+static void note_file(HANDLE hFile)
 {
-    for (const LogRecord& r : records)
-        log.Write((LogRecordKind)r.kind, r.root, r.text.c_str());
+    if (!g_bWatching)
+        return;
+    g_hSeen = hFile;
+    g_seen.push_back(log_file_bytes(hFile));
 }
 
-static HANDLE g_hSeen;
-static void note_handle(HANDLE hFile) { g_hSeen = hFile; }
+static BOOL WINAPI watched_WriteFile(HANDLE hFile, LPCVOID pv, DWORD cb, LPDWORD pcb, LPOVERLAPPED pAt)
+{
+    BOOL bWritten = g_pfnWriteFile(hFile, pv, cb, pcb, pAt);
+    note_file(hFile);
+    return bWritten;
+}
+
+static BOOL WINAPI watched_SetEndOfFile(HANDLE hFile)
+{
+    BOOL bSet = g_pfnSetEndOfFile(hFile);
+    note_file(hFile);
+    return bSet;
+}
+
+static void watch_writes()
+{
+    g_pfnWriteFile = imports::patch("kernel32.dll", "WriteFile", watched_WriteFile);
+    g_pfnSetEndOfFile = imports::patch("kernel32.dll", "SetEndOfFile", watched_SetEndOfFile);
+    CHECK(g_pfnWriteFile && g_pfnSetEndOfFile);
+}
+
+// r's item is named in the log's bytes: the same kind, root and text without regard to case.
+static bool names(const std::string& bytes, const LogRecord& r)
+{
+    std::vector<LogRecord> log;
+    if (!parse_log(bytes, log))
+        return false;
+    for (const LogRecord& l : log) {
+        if (l.kind == r.kind && l.root == r.root && lstrcmpiA(l.text.c_str(), r.text.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
 
 static void test_records_byte_for_byte()
 {
@@ -48,18 +90,17 @@ static void test_records_byte_for_byte()
     const std::string log = join(D, PRODUCT_LOG_FILE);
     CUninstallLog uninstallLog;
     uninstallLog.Open(D.c_str());
-    // Before its folder exists the log is kept in memory; the folder's own record places it there.
+    // Before its folder exists the log is kept in memory, and then placed there whole.
     uninstallLog.Write(LOG_REGKEY, LOG_ROOT_HKLM, "SOFTWARE\\K");
-    CHECK(!exists(D));
+    uninstallLog.Write(LOG_DIRECTORY, LOG_ROOT_NONE, D.c_str());
     CHECK(!uninstallLog.IsPlaced());
     CHECK(make_dir(D));
-    uninstallLog.Write(LOG_DIRECTORY, LOG_ROOT_NONE, D.c_str());
+    g_bWatching = true;
+    CHECK(uninstallLog.Place());
+    g_bWatching = false;
     CHECK(uninstallLog.IsPlaced());
 
     // No child process inherits the log.
-    g_pfnLogCheckpoint = note_handle;
-    uninstallLog.Flush();
-    g_pfnLogCheckpoint = nullptr;
     DWORD dwFlags = HANDLE_FLAG_INHERIT;
     CHECK(GetHandleInformation(g_hSeen, &dwFlags));
     CHECK_EQ(dwFlags & HANDLE_FLAG_INHERIT, 0u);
@@ -74,6 +115,9 @@ static void test_records_byte_for_byte()
         CloseHandle(hOther);
 
     uninstallLog.Write(LOG_FILE, LOG_ROOT_NONE, "C:\\a.txt");
+    // An item that could not be made leaves no trace in the log.
+    uninstallLog.Write(LOG_SHORTCUT, LOG_ROOT_NONE, "C:\\not saved.lnk");
+    uninstallLog.CutBack();
     uninstallLog.Write(LOG_DIRECTORY, LOG_ROOT_NONE, "");
     uninstallLog.Close();
     CHECK(!uninstallLog.IsPlaced());
@@ -143,12 +187,10 @@ static void test_log_without_place()
     SetEnvironmentVariableA("TEMP", szSaved);
 }
 
-// At every checkpoint: the file as it is on disk, which must parse whole and never shrink.
-static std::vector<std::string> g_seen;
-static void note_file(HANDLE hFile) { g_seen.push_back(log_file_bytes(hFile)); }
-
-// An earlier log in the folder, then this run's records: the file is whole after each one, and
-// at the end holds this run's records, then the earlier ones not logged again, once each.
+// An earlier log in the folder, then this run's records, some of whose items cannot be made:
+// after each write the file is whole and names every record kept so far, every earlier one
+// carried, and the record just written; at the end it holds this run's records that were kept,
+// then the earlier ones not logged again, once each.
 static void test_earlier_log()
 {
     const std::string base = fresh_dir(S.c_str(), "Earlier");
@@ -175,6 +217,7 @@ static void test_earlier_log()
         std::function<std::string(const std::vector<LogRecord>&)> earlier;  // the file's bytes
         std::initializer_list<int> run;       // this run's records
         std::initializer_list<int> expected;  // the file at the end
+        std::initializer_list<int> failed = {};  // of run, those whose item cannot be made
     };
     const Row rows[] = {
         {"accepted: repeated records move up, the rest follow",
@@ -192,6 +235,8 @@ static void test_earlier_log()
          {1}, {1, 0}},
         {"accepted, keys carried behind a new file keep their root",
          [&](const std::vector<LogRecord>& r) { return encode(pick(r, {0, 3, 4})); }, {1}, {1, 0, 3, 4}},
+        {"items not made are cut back: a new one goes, a carried one stays",
+         [&](const std::vector<LogRecord>& r) { return encode(pick(r, {0, 2})); }, {1, 5, 2, 3}, {1, 3, 0, 2}, {5, 2}},
         {"empty earlier log", [&](const std::vector<LogRecord>&) { return std::string(); }, {1, 2}, {1, 2}},
         {"damaged: cut inside its last record",
          [&](const std::vector<LogRecord>& r) { std::string b = encode(pick(r, {0, 2})); return b.substr(0, b.size() - 3); },
@@ -212,35 +257,49 @@ static void test_earlier_log()
         const std::string D = fresh_dir(base.c_str(), "D" + std::to_string(++nRow));
         const std::vector<LogRecord> all = records_of(D);
         write_file(join(D, PRODUCT_LOG_FILE), row.earlier(all));
-        g_seen.clear();
+        // What the log must name from the start: the earlier records that it carries.
+        std::vector<LogRecord> must;
+        for (const LogRecord& r : pick(all, row.expected)) {
+            if (names(row.earlier(all), r))
+                must.push_back(r);
+        }
         CUninstallLog uninstallLog;
         uninstallLog.Open(D.c_str());
+        g_seen.clear();
+        g_bWatching = true;
         CHECK(uninstallLog.Place());
-        g_pfnLogCheckpoint = note_file;
-        uninstallLog.Flush();
-        write_records(uninstallLog, pick(all, row.run));
-        g_pfnLogCheckpoint = nullptr;
+        for (int n : row.run) {
+            size_t nSeen = g_seen.size();
+            uninstallLog.Write((LogRecordKind)all[n].kind, all[n].root, all[n].text.c_str());
+            CHECK(!g_seen.empty() && names(g_seen.back(), all[n]));
+            bool bFailed = std::find(row.failed.begin(), row.failed.end(), n) != row.failed.end();
+            if (bFailed)
+                uninstallLog.CutBack();
+            // Whole at every write, naming what was made before and what is carried.
+            for (size_t i = nSeen; i < g_seen.size(); ++i) {
+                std::vector<LogRecord> at;
+                CHECK(parse_log(g_seen[i], at));
+                for (const LogRecord& r : must)
+                    CHECK(names(g_seen[i], r));
+            }
+            if (!bFailed)
+                must.push_back(all[n]);
+        }
         uninstallLog.Close();
+        g_bWatching = false;
         std::string bytes;
         std::vector<LogRecord> got;
         CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes));
         CHECK(parse_log(bytes, got));
         CHECK_EQ(got, pick(all, row.expected));
         CHECK_EQ(bytes, bytes_of(uninstallLog));
-        // Whole at every moment, and never shorter than before.
-        for (size_t i = 0; i < g_seen.size(); ++i) {
-            std::vector<LogRecord> at;
-            CHECK(parse_log(g_seen[i], at));
-            if (i > 0)
-                CHECK(g_seen[i].size() >= g_seen[i - 1].size());
-        }
-        CHECK_EQ(g_seen.size(), 1 + row.run.size());
     }
 }
 
 int main()
 {
     S = check::scratch();
+    watch_writes();
     test_records_byte_for_byte();
     test_log_without_place();
     test_earlier_log();

@@ -1,11 +1,15 @@
-// Setup ended at every moment at which its log is meant to be whole: a child process runs the
-// installation and ends itself, as a crash or a power cut would end it, at checkpoint N (after
-// each record and after each stage), for every N of the run. What it left must be listed in
-// UnInst.dat, nothing may be left in the temporary folder, and the uninstaller must then remove
-// it all: for a new installation, and for a second run over a complete one.
+// Setup ended at every instant: a child process runs the installation and ends itself, as a
+// crash or a power cut would end it, right before its call number N of those by which the
+// program changes the file system or the registry (so also right after call N - 1), for every N
+// of the run. What it left must be listed in UnInst.dat, nothing may be left in the temporary
+// folder, and the uninstaller (or Setup run again, then the uninstaller) must then remove it
+// all: for a new installation, and for a second run over a complete one. The one instant
+// without a log is while the installation folder is made, before its log is: then that folder
+// alone may stay.
 #include "uninst_common.h"
 #include "installation_run.h"
-#include "LogCheckpoint.h"
+#include "imports.h"
+#include "RegistryHooks.h"
 #include "resource.h"
 #include "shellfolders.h"
 
@@ -17,23 +21,90 @@ static std::string g_exe;  // the built UnInst.exe
 static std::string g_tmp;  // TMP and TEMP of this process, its children and the uninstaller
 static std::string g_programs;  // the user's Programs folder, where every program folder lies
 
-// The exit code of a child that ended itself at its checkpoint.
+// The exit code of a child that ended itself.
 static const UINT STOPPED = 3;
 
-static int g_nCheckpoint, g_nStopAt;
+static int g_nCall, g_nStopAt;
 
-static void stop_at_checkpoint(HANDLE)
+static void stop_point()
 {
-    if (++g_nCheckpoint == g_nStopAt)
+    if (++g_nCall == g_nStopAt)
         TerminateProcess(GetCurrentProcess(), STOPPED);
 }
 
-// The child: test_stopped <UnInst.exe> stop-at N D P desktop(0 or 1).
+// stop_NAME: a stop point, then the system's NAME (g_pfnNAME).
+#define STOP_BEFORE(result, name, params, args)            \
+    static decltype(&name) g_pfn##name;                     \
+    static result WINAPI stop_##name params                 \
+    {                                                       \
+        stop_point();                                       \
+        return g_pfn##name args;                            \
+    }
+
+STOP_BEFORE(BOOL, CreateDirectoryA, (LPCSTR a, LPSECURITY_ATTRIBUTES b), (a, b))
+STOP_BEFORE(BOOL, CreateDirectoryW, (LPCWSTR a, LPSECURITY_ATTRIBUTES b), (a, b))
+STOP_BEFORE(HANDLE, CreateFileA, (LPCSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),
+            (a, b, c, d, e, f, g))
+STOP_BEFORE(HANDLE, CreateFileW, (LPCWSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),
+            (a, b, c, d, e, f, g))
+STOP_BEFORE(BOOL, WriteFile, (HANDLE a, LPCVOID b, DWORD c, LPDWORD d, LPOVERLAPPED e), (a, b, c, d, e))
+STOP_BEFORE(BOOL, SetEndOfFile, (HANDLE a), (a))
+STOP_BEFORE(BOOL, SetFileInformationByHandle, (HANDLE a, FILE_INFO_BY_HANDLE_CLASS b, LPVOID c, DWORD d),
+            (a, b, c, d))
+STOP_BEFORE(BOOL, DeleteFileA, (LPCSTR a), (a))
+STOP_BEFORE(BOOL, DeleteFileW, (LPCWSTR a), (a))
+STOP_BEFORE(BOOL, MoveFileExA, (LPCSTR a, LPCSTR b, DWORD c), (a, b, c))
+STOP_BEFORE(BOOL, MoveFileExW, (LPCWSTR a, LPCWSTR b, DWORD c), (a, b, c))
+
+static RegCreateKeyExAProc g_pfnCreateKey;
+static RegSetValueExAProc g_pfnSetValue;
+
+static LONG WINAPI stop_RegCreateKeyExA(HKEY a, LPCSTR b, DWORD c, LPSTR d, DWORD e, REGSAM f, LPSECURITY_ATTRIBUTES g,
+                                        PHKEY h, LPDWORD i)
+{
+    stop_point();
+    return g_pfnCreateKey(a, b, c, d, e, f, g, h, i);
+}
+
+static LONG WINAPI stop_RegSetValueExA(HKEY a, LPCSTR b, DWORD c, DWORD d, const BYTE* e, DWORD f)
+{
+    stop_point();
+    return g_pfnSetValue(a, b, c, d, e, f);
+}
+
+#define PATCH(dll, name) g_pfn##name = imports::patch(dll, #name, stop_##name)
+
+static void stop_before_changes()
+{
+    PATCH("kernel32.dll", CreateDirectoryA);
+    PATCH("kernel32.dll", CreateDirectoryW);
+    PATCH("kernel32.dll", CreateFileA);
+    PATCH("kernel32.dll", CreateFileW);
+    PATCH("kernel32.dll", WriteFile);
+    PATCH("kernel32.dll", SetEndOfFile);
+    PATCH("kernel32.dll", SetFileInformationByHandle);
+    PATCH("kernel32.dll", DeleteFileA);
+    PATCH("kernel32.dll", DeleteFileW);
+    PATCH("kernel32.dll", MoveFileExA);
+    PATCH("kernel32.dll", MoveFileExW);
+    g_pfnCreateKey = g_pfnRegCreateKeyExA;
+    g_pfnRegCreateKeyExA = stop_RegCreateKeyExA;
+    g_pfnSetValue = g_pfnRegSetValueExA;
+    g_pfnRegSetValueExA = stop_RegSetValueExA;
+}
+
+// The child: test_stopped <UnInst.exe> stop-at N D P desktop(0 or 1). Only the installation's
+// own calls count.
 static int child(char** argv)
 {
     g_nStopAt = atoi(argv[3]);
-    g_pfnLogCheckpoint = stop_at_checkpoint;
-    run_installation({argv[4], argv[5], TRUE, argv[6][0] == '1'});
+    g_strInstallDir = argv[4];
+    g_strProgramFolder = argv[5];
+    g_bAssignHotkey = TRUE;
+    g_bDesktopIcon = argv[6][0] == '1';
+    msgbox::start();
+    stop_before_changes();
+    theApp.RunInstallation();
     return 0;
 }
 
@@ -59,17 +130,27 @@ static long run_child(int n, const std::string& D, const std::string& P, BOOL bD
 
 static bool item_exists(const LogRecord& r) { return r.kind == LOG_REGKEY ? key_exists(r.text) : exists(r.text); }
 
-// Whatever of `possible` exists is listed in the log at D; the log is whole.
-static void check_listed(const std::string& D, const std::vector<LogRecord>& possible)
+// Whatever of `possible` exists is listed in the log at D; the log is whole. FALSE when there
+// is no log yet, or an empty one: the run was stopped while its installation folder was made,
+// and that folder, empty but for the log, is all it made.
+static bool check_listed(const std::string& D, const std::vector<LogRecord>& possible)
 {
     std::string bytes;
     std::vector<LogRecord> log;
-    CHECK(read_file(join(D, PRODUCT_LOG_FILE), bytes));
+    if (!read_file(join(D, PRODUCT_LOG_FILE), bytes) || bytes.empty()) {
+        for (const LogRecord& r : possible) {
+            CHECK_CASE("made before its log: " + r.text);
+            CHECK(r.text == D || !item_exists(r));
+        }
+        CHECK(!exists(D) || list_dir(D).empty() || list_dir(D) == std::vector<std::string>{PRODUCT_LOG_FILE});
+        return false;
+    }
     CHECK(parse_log(bytes, log));
     for (const LogRecord& r : possible) {
         CHECK_CASE("made, so listed: " + r.text);
         CHECK(std::find(log.begin(), log.end(), r) != log.end() || !item_exists(r));
     }
+    return true;
 }
 
 // The uninstaller in D accepts the log and nothing remains in either run's folder, the
@@ -107,8 +188,8 @@ static void test_stopped_everywhere(const std::string& K)
     int nBase = 0;
     for (auto& row : rows) {
         bool bEnded = false;
-        for (int n = 1; !bEnded && n < 100; ++n) {
-            std::string name = std::string(row.name) + ", stopped at checkpoint " + std::to_string(n);
+        for (int n = 1; !bEnded && n < 1000; ++n) {
+            std::string name = std::string(row.name) + ", stopped before call " + std::to_string(n);
             CHECK_CASE(name.c_str());
             const std::string run = "Run" + std::to_string(++nBase);
             const std::string base = fresh_dir(S.c_str(), run), menu = fresh_dir(g_programs.c_str(), run);
@@ -124,8 +205,13 @@ static void test_stopped_everywhere(const std::string& K)
             if (!bEnded)
                 CHECK_EQ(code, (long)STOPPED);
             CHECK(list_dir(g_tmp).empty());
-            check_listed(D, possible);
-            check_removed(base, menu, {D, P2, TRUE, row.bDesktop}, possible);
+            if (check_listed(D, possible)) {
+                check_removed(base, menu, {D, P2, TRUE, row.bDesktop}, possible);
+            } else {
+                CHECK(!row.bEarlier);
+                DeleteFileA(join(D, PRODUCT_LOG_FILE).c_str());
+                RemoveDirectoryA(D.c_str());
+            }
         }
         CHECK(bEnded);
     }
