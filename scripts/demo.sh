@@ -3,12 +3,12 @@
 # driver (tests/driver), saves a screenshot of every page, of the directory browser and of
 # the messages under <build>/screens/, and prints what was installed; the installation is
 # removed again afterwards, so that the build's Wine prefix stays as the tests expect it.
-# scripts/run.sh runs it inside scripts/xvfb.sh on a machine without a display.
+# scripts/run.sh runs it inside scripts/xvfb.sh on a machine without a display, once it has
+# built Setup.exe and the driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 : "${DISPLAY:?needs a display; scripts/run.sh gives it a virtual one}"
-cmake --build "$build" --target wizdriver Setup >/dev/null
 
 source scripts/winpath.sh
 screens="$build/screens"
@@ -18,6 +18,9 @@ export SCREENS
 SCREENS=$(winpath "$screens")
 scenarios=$(winpath tests/pages/scenarios)
 setup="$(winpath "$build")\\Setup.exe"
+
+# A blinking caret would make a page's screenshot depend on its moment: here it stays.
+"$build/wine-run" reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f >/dev/null
 
 log="$screens/driver.log"
 "$build/wine-run" "$build/tests/driver/wizdriver.exe" "$scenarios\\demo.txt" "$setup" "$scenarios" \

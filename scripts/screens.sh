@@ -2,14 +2,15 @@
 # The README's pictures (docs/screens/) against what the demonstration shows on this machine:
 # walks the wizard with scripts/demo.sh on a virtual display and compares every screenshot
 # with its picture there, pixel for pixel. With --update it puts the new screenshots there
-# instead. The pictures are those of a fresh Debian 12 machine: a machine with other fonts
-# shows other pictures.
+# instead; with --built it builds nothing first (the suite's test pages.docs_screens, which runs
+# once the suite has built everything). The pictures are those of a fresh Debian 12 machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 docs=docs/screens
 screens="$build/screens"
-bash scripts/build.sh Setup wizdriver >/dev/null
+[ "${1:-}" = --built ] || bash scripts/build.sh Setup wizdriver >/dev/null
+# On a display of its own, which shows nothing but the demonstration's windows.
 bash scripts/xvfb.sh bash scripts/demo.sh >/dev/null
 if [ "${1:-}" = --update ]; then
   rm -f "$docs"/*.png
