@@ -120,12 +120,80 @@ int CSetupApp::CreateDirectoryChain(const CString& strPath, BOOL bLog, PSECURITY
     return nCount;
 }
 
+// A path as Wine makes it on the host, whose file system holds 255 bytes of UTF-8 in a name:
+// Wine cuts a longer name after its last whole character that fits, and says it made it
+// (Windows refuses such a name instead). Each name of pwszPath is cut in place.
+static const int HOST_NAME_CAPACITY = 255;
+static void DirCutToHostNames(WCHAR* pwszPath)
+{
+    WCHAR* pwszOut = pwszPath;
+    for (const WCHAR* pwszName = pwszPath; *pwszName;) {
+        int cchName = 0;
+        while (pwszName[cchName] && pwszName[cchName] != L'\\')
+            ++cchName;
+        int cch = cchName;
+        while (cch > 0 && WideCharToMultiByte(CP_UTF8, 0, pwszName, cch, nullptr, 0, nullptr, nullptr) > HOST_NAME_CAPACITY)
+            --cch;
+        // Never between the halves of a surrogate pair.
+        if (cch < cchName && cch > 0 && IS_HIGH_SURROGATE(pwszName[cch - 1]))
+            --cch;
+        for (int i = 0; i < cch; ++i)
+            *pwszOut++ = pwszName[i];
+        pwszName += cchName;
+        if (*pwszName)
+            *pwszOut++ = *pwszName++;
+    }
+    *pwszOut = 0;
+}
+
+// Removes the directory psz (canonical, its own final path), if empty, through a handle that
+// holds it as itself: under Wine, RemoveDirectoryA on a link removes the link's target, an
+// empty folder of somebody else's. A level whose names Wine cut is found at the cut names.
+static void DirRemoveLevel(const char* psz)
+{
+    WCHAR wszPath[MAX_PATH];
+    WCHAR wszHostName[MAX_PATH];
+    if (!AnsiToWide(psz, wszPath, MAX_PATH))
+        return;
+    lstrcpyW(wszHostName, wszPath);
+    DirCutToHostNames(wszHostName);
+    CCheckedItem level;
+    if (level.Open(wszPath, wszHostName, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE) == CCheckedItem::ITEM_OPENED &&
+        level.IsDirectory())
+        level.MarkForDeletion();
+}
+
 void CSetupApp::RemoveDirectoryLevels(CString strPath, int nLevels)
 {
     for (int i = 0; i < nLevels; ++i) {
-        RemoveDirectoryA(strPath);
+        DirRemoveLevel(strPath);
         strPath = DirParent(strPath);
     }
+}
+
+// Moves strLevel's last name to the front of strBelow ("\name..."). FALSE at a drive's root,
+// or for a path without a "\".
+static BOOL DirStepUp(CString& strLevel, CString& strBelow)
+{
+    int nLast = DirLastSeparatorOffset(strLevel);
+    if (nLast < 0 || *PathGetName(strLevel) == 0)
+        return FALSE;
+    strBelow = CString((const char*)strLevel + nLast) + strBelow;
+    strLevel = strLevel.Left(nLast);
+    // "C:" alone names the drive's current folder: its root is "C:\".
+    if (strLevel.GetLength() == 2 && strLevel[1] == ':')
+        strLevel += '\\';
+    return TRUE;
+}
+
+// Steps strLevel up to the nearest of its levels that exists; FALSE when none does.
+static BOOL DirStepUpToExisting(CString& strLevel, CString& strBelow)
+{
+    while (!DirHasDirectoryBit(strLevel)) {
+        if (!DirStepUp(strLevel, strBelow))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 // The directory is there under the very names of strPath, level by level, as the uninstaller
@@ -142,10 +210,13 @@ static BOOL DirHasItsNames(const char* psz)
 BOOL CSetupApp::TrialCreateDirectory(const CString& strPath)
 {
     // On the path as typed, "A\..\B" would make A, which the removal below never reaches: the
-    // trial works on the canonical path, which names each level once, as the installation does.
-    CString strFullPath;
+    // trial works on the canonical path, which names each level once, and in its final form, as
+    // the installation makes it: the levels it removes are then each their own final path.
+    CString strFullPath, strFinal;
     if (!DirGetCanonicalPath(strPath, strFullPath))
         return FALSE;
+    if (DirGetFinalForm(strFullPath, strFinal))
+        strFullPath = strFinal;
     // Only the levels that were missing are removed again. The chain's count cannot tell which
     // those are: Wine's CreateDirectoryA says TRUE for a device name such as "...\NUL" and
     // makes nothing, so counting upwards reached a folder of the user's.
@@ -177,20 +248,9 @@ BOOL DirGetFinalPath(const char* psz, CString& strFinal)
 
 BOOL DirGetFinalForm(const char* psz, CString& strFinal)
 {
-    CString strLevel = psz;
-    CString strBelow;
-    do {
-        int nLast = DirLastSeparatorOffset(strLevel);
-        if (nLast < 0)
-            return FALSE;
-        strBelow = CString((const char*)strLevel + nLast) + strBelow;
-        strLevel = strLevel.Left(nLast);
-        // "C:" alone names the drive's current folder: its root is "C:\".
-        if (strLevel.GetLength() == 2 && strLevel[1] == ':')
-            strLevel += '\\';
-    } while (!DirHasDirectoryBit(strLevel));
-    CString strLevelFinal;
-    if (!DirGetFinalPath(strLevel, strLevelFinal))
+    CString strLevel = psz, strBelow, strLevelFinal;
+    if (!DirStepUp(strLevel, strBelow) || !DirStepUpToExisting(strLevel, strBelow) ||
+        !DirGetFinalPath(strLevel, strLevelFinal))
         return FALSE;
     return DirGetCanonicalPath(strLevelFinal + strBelow, strFinal);
 }

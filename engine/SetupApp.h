@@ -19,6 +19,7 @@ public:
     BOOL IsDirectory(const CString& strPath);
     // The levels it makes get pDescriptor; without one, the rights they inherit from above.
     int CreateDirectoryChain(const CString& strPath, BOOL bLog, PSECURITY_DESCRIPTOR pDescriptor = NULL);
+    // Each level goes only while it is an empty directory at its own final path (canonical).
     void RemoveDirectoryLevels(CString strPath, int nLevels);
     BOOL TrialCreateDirectory(const CString& strPath);
 

@@ -7,6 +7,7 @@
 #include "Directories.h"
 #include "FolderSecurity.h"
 #include "acl.h"
+#include "unixshell.h"
 
 using namespace testfs;
 
@@ -156,6 +157,8 @@ static void test_trial()
     write_file(join(dir, "file.txt"), "x");
     // A trailing "\\" keeps the blank that the system drops from a last level.
     make_dir(join(dir, "Blank \\"));
+    const std::string linkTarget = fresh_dir(S.c_str(), "trialtarget"), linked = join(S, "triallink");
+    CHECK(unixshell::make_link(linkTarget, linked));
 
     struct { const char* name; std::string path; BOOL expected; } cases[] = {
         {"two new levels", join(dir, "Empty\\A\\B"), TRUE},
@@ -180,6 +183,9 @@ static void test_trial()
         // (0x80): Wine cuts a longer name and says it made it, which the trial finds out.
         {"a level of 255 bytes in UTF-8", join(dir, std::string(85, '\x80')), TRUE},
         {"a level of 258 bytes in UTF-8", join(dir, std::string(86, '\x80')), FALSE},
+        // Made and removed again where the link leads, as the installation would make it.
+        {"below a level that is a link", join(linked, "A\\B"), TRUE},
+        {"on a drive that does not exist", "Q:\\Tarvello\\New", FALSE},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
@@ -189,33 +195,47 @@ static void test_trial()
         CHECK_EQ(names.size(), 5u);
         CHECK(list_dir(join(dir, "Keep")).empty());
         CHECK(is_dir(join(dir, "Empty")) && list_dir(join(dir, "Empty")).empty());
+        CHECK(list_dir(linkTarget).empty());
     }
 }
 
 static void test_remove_levels()
 {
     std::string dir = fresh_dir(S.c_str(), "remove");
-    struct { const char* name; const char* fileIn; int levels; bool r1, r2, r3; } cases[] = {
-        {"all three removed", nullptr, 3, false, false, false},
-        {"stops where it is told", nullptr, 2, true, false, false},
-        {"zero levels", nullptr, 0, true, true, true},
-        {"negative levels", nullptr, -1, true, true, true},
-        {"a level holding a file stays, and so do those above", "R1\\R2\\keep.txt", 3, true, true, false},
+    // An empty folder elsewhere, which a level swapped for a link to it must not take along:
+    // under Wine, RemoveDirectoryA on the link would remove it.
+    const std::string canary = fresh_dir(S.c_str(), "removecanary");
+    const std::string R3 = join(dir, "R1\\R2\\R3"), moved = join(dir, "R3.moved");
+    struct { const char* name; const char* fileIn; bool swapped; int levels; bool r1, r2, r3; } cases[] = {
+        {"all three removed", nullptr, false, 3, false, false, false},
+        {"stops where it is told", nullptr, false, 2, true, false, false},
+        {"zero levels", nullptr, false, 0, true, true, true},
+        {"negative levels", nullptr, false, -1, true, true, true},
+        {"a level holding a file stays, and so do those above", "R1\\R2\\keep.txt", false, 3, true, true, false},
+        {"a level swapped for a link stays, and so does its target", nullptr, true, 3, true, true, true},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
         make_dir(join(dir, "R1"));
         make_dir(join(dir, "R1\\R2"));
-        make_dir(join(dir, "R1\\R2\\R3"));
+        make_dir(R3);
         if (c.fileIn)
             write_file(join(dir, c.fileIn), "x");
-        theApp.RemoveDirectoryLevels(join(dir, "R1\\R2\\R3").c_str(), c.levels);
+        if (c.swapped)
+            CHECK(unixshell::swap_for_link(R3, moved, canary));
+        theApp.RemoveDirectoryLevels(R3.c_str(), c.levels);
         CHECK_EQ(is_dir(join(dir, "R1")), c.r1);
         CHECK_EQ(is_dir(join(dir, "R1\\R2")), c.r2);
-        CHECK_EQ(is_dir(join(dir, "R1\\R2\\R3")), c.r3);
+        CHECK_EQ(is_dir(R3), c.r3);
+        CHECK(is_dir(canary));
         if (c.fileIn)
             DeleteFileA(join(dir, c.fileIn).c_str());
-        theApp.RemoveDirectoryLevels(join(dir, "R1\\R2\\R3").c_str(), 3);
+        if (c.swapped) {
+            unixshell::remove_link(R3);
+            RemoveDirectoryA(moved.c_str());
+            make_dir(R3);
+        }
+        theApp.RemoveDirectoryLevels(R3.c_str(), 3);
     }
     CHECK(list_dir(dir).empty());
 }

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include "testfs.h"
-#include "../wait.h"
+#include "wait.h"
 
 namespace unixshell {
 
