@@ -1,8 +1,8 @@
 // Payload extraction: each row's SZDD resource is written beside its destination, checked
 // against the table's CRC-16 and expanded with LZ32, logged first, and the compressed copy
 // deleted. Every file here is written, read and deleted through a checked handle
-// (CheckedFile.h): the folder may have existed before, with names planted in it. The installation folder is its own final
-// path by now (the installation holds it as itself).
+// (CheckedFile.h): the folder may have existed before, with names planted in it. The
+// installation folder is its own final path by now (the installation holds it as itself).
 #include "SetupApp.h"
 #include "Product.h"
 #include "SetupChoices.h"
