@@ -84,13 +84,11 @@ static CString LogCarriedRecords(const CString& strFolder, const CString& strPat
     return strCarried;
 }
 
-CUninstallLog::CUninstallLog() : m_hFile(INVALID_HANDLE_VALUE), m_bPlacingTried(FALSE), m_nPending(LOG_NONE_PENDING)
-{
-}
+CUninstallLog::CUninstallLog() : m_bPlacingTried(FALSE), m_nPending(LOG_NONE_PENDING) {}
 
 CUninstallLog::~CUninstallLog() { Close(); }
 
-BOOL CUninstallLog::IsPlaced() const { return m_hFile != INVALID_HANDLE_VALUE; }
+BOOL CUninstallLog::IsPlaced() const { return m_file.GetHandle() != INVALID_HANDLE_VALUE; }
 
 CString CUninstallLog::GetBytes() const
 {
@@ -119,12 +117,13 @@ BOOL CUninstallLog::Place()
         return FALSE;
     CString strPath = m_strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
     m_strCarried = LogCarriedRecords(m_strFolder, strPath);
-    // Not shared: nobody else, another run in this folder included, may change the log while
-    // it is written. No child process needs the handle, so none inherits it.
-    m_hFile = CreateFileA(strPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_ARCHIVE, nullptr);
-    if (!IsPlaced())
+    // Through a checked handle: a name planted here that leads elsewhere is never written
+    // through. Not shared: nobody else, another run in this folder included, may change the log
+    // while it is written. No child process needs the handle, so none inherits it.
+    if (m_file.OpenAlways(strPath, GENERIC_READ | GENERIC_WRITE, FILE_ATTRIBUTE_ARCHIVE) != CCheckedFile::FILE_READY) {
+        m_strCarried.Empty();
         return FALSE;
+    }
     StartFile();
     return TRUE;
 }
@@ -145,8 +144,8 @@ void CUninstallLog::Write(LogRecordKind nKind, DWORD dwRoot, const CString& strT
 void CUninstallLog::CutBack()
 {
     if (m_nPending == LOG_APPENDED && IsPlaced()) {
-        SetFilePointer(m_hFile, m_strRun.GetLength() + m_strCarried.GetLength(), nullptr, FILE_BEGIN);
-        SetEndOfFile(m_hFile);
+        SetFilePointer(m_file.GetHandle(), m_strRun.GetLength() + m_strCarried.GetLength(), nullptr, FILE_BEGIN);
+        SetEndOfFile(m_file.GetHandle());
     }
     m_nPending = LOG_NONE_PENDING;
 }
@@ -155,16 +154,13 @@ void CUninstallLog::Flush()
 {
     KeepPending();
     if (IsPlaced())
-        FlushFileBuffers(m_hFile);
+        FlushFileBuffers(m_file.GetHandle());
 }
 
 void CUninstallLog::Close()
 {
     KeepPending();
-    if (IsPlaced()) {
-        CloseHandle(m_hFile);
-        m_hFile = INVALID_HANDLE_VALUE;
-    }
+    m_file.Close();
 }
 
 // The pending record's item was made: the record moves to the end of this run's part, and the
@@ -192,9 +188,10 @@ void CUninstallLog::KeepPending()
 void CUninstallLog::StartFile()
 {
     CString strBytes = GetBytes();
-    if (GetFileSize(m_hFile, nullptr) > (DWORD)strBytes.GetLength()) {
-        SetFilePointer(m_hFile, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(m_hFile);
+    HANDLE hFile = m_file.GetHandle();
+    if (GetFileSize(hFile, nullptr) > (DWORD)strBytes.GetLength()) {
+        SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
+        SetEndOfFile(hFile);
     }
     WriteAt(0, strBytes);
 }
@@ -208,5 +205,5 @@ void CUninstallLog::WriteAt(DWORD dwOffset, const CString& strBytes)
     OVERLAPPED position = {};
     position.Offset = dwOffset;
     DWORD cbWritten;
-    WriteFile(m_hFile, strBytes, (DWORD)strBytes.GetLength(), &cbWritten, &position);
+    WriteFile(m_file.GetHandle(), strBytes, (DWORD)strBytes.GetLength(), &cbWritten, &position);
 }

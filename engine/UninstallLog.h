@@ -9,6 +9,7 @@
 #pragma once
 #include "String.h"
 #include "UninstallLogFormat.h"
+#include "CheckedFile.h"
 
 class CUninstallLog
 {
@@ -47,7 +48,7 @@ private:
     void StartFile();
     void WriteAt(DWORD dwOffset, const CString& strBytes);
 
-    HANDLE m_hFile;          // the file in its folder; INVALID_HANDLE_VALUE until placed
+    CCheckedFile m_file;     // the file in its folder; without a handle until placed
     CString m_strFolder;     // where the log goes
     BOOL m_bPlacingTried;    // Place has acted since Open
     CString m_strRun;        // this run's records, encoded

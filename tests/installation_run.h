@@ -25,9 +25,9 @@ struct InstallationRun
     std::vector<testfs::LogRecord> records;
 };
 
-// The whole installation on these choices, as Finish starts it: the boxes it showed (msgbox
-// answers them) and the log it left. A log that does not parse fails at the caller's line.
-inline InstallationRun run_installation_at(check::Site at, const InstallChoices& choices)
+// The whole installation on these choices, as Finish starts it; the boxes it showed (msgbox
+// answers them).
+inline std::vector<msgbox::Shown> run_installation_only(const InstallChoices& choices)
 {
     g_strInstallDir = choices.installDir.c_str();
     g_strProgramFolder = choices.programFolder.c_str();
@@ -35,8 +35,15 @@ inline InstallationRun run_installation_at(check::Site at, const InstallChoices&
     g_bDesktopIcon = choices.bDesktopIcon;
     msgbox::start();
     theApp.RunInstallation();
+    return msgbox::shown();
+}
+
+// The whole installation, its boxes and the log it left. A log that does not parse fails at
+// the caller's line.
+inline InstallationRun run_installation_at(check::Site at, const InstallChoices& choices)
+{
     InstallationRun run;
-    run.boxes = msgbox::shown();
+    run.boxes = run_installation_only(choices);
     run.haveLog = testfs::read_file(testfs::join(choices.installDir, PRODUCT_LOG_FILE), run.bytes);
     CHECK_AT(testfs::parse_log(run.bytes, run.records), at);
     return run;

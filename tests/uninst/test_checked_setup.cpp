@@ -20,10 +20,10 @@ static std::string g_tmp;       // the uninstaller's private temporary folder
 static std::string g_programs;  // the user's Programs folder for this run
 static std::string g_desktop;
 
-// Every name that Setup writes in the installation folder but the log's.
+// Every name that Setup writes in the installation folder.
 static const char* const s_rgNames[] = {
-    "Tarvmain.ex_", "Tarvmain.exe", "Tarvmain.hl_", "Tarvmain.hlp", "Tarvmain.gi_",
-    "Tarvmain.gid", "UnInst.ex_",   "UnInst.exe",   "Readme.tx_",   "Readme.txt",
+    "Tarvmain.ex_", "Tarvmain.exe", "Tarvmain.hl_", "Tarvmain.hlp", "Tarvmain.gi_", "Tarvmain.gid",
+    "UnInst.ex_",   "UnInst.exe",   "Readme.tx_",   "Readme.txt",   PRODUCT_LOG_FILE,
 };
 
 static std::string canary_bytes(const std::string& name) { return "canary of " + name; }
@@ -163,9 +163,10 @@ static void test_planted_symbolic_links()
         DeleteFileA(join(g_desktop, "Tarvello.lnk").c_str());  // an earlier row's, a plain file
         CHECK(unixshell::make_link(canary, planted));
 
-        InstallationRun run = run_installation({D, P});
-        if (CHECK(!run.boxes.empty()))
-            CHECK_EQ(run.boxes.back().id, (UINT)IDS_NOT_INSTALLED);
+        // The log's own name leads to the canary, which is no log.
+        std::vector<msgbox::Shown> boxes = run_installation_only({D, P});
+        if (CHECK(!boxes.empty()))
+            CHECK_EQ(boxes.back().id, (UINT)IDS_NOT_INSTALLED);
         check_canary(canary, row.name, 1);
         CHECK(unixshell::is_symbolic_link(planted));
         unixshell::remove_link(planted);

@@ -98,13 +98,8 @@ static void stop_before_changes()
 static int child(char** argv)
 {
     g_nStopAt = atoi(argv[3]);
-    g_strInstallDir = argv[4];
-    g_strProgramFolder = argv[5];
-    g_bAssignHotkey = TRUE;
-    g_bDesktopIcon = argv[6][0] == '1';
-    msgbox::start();
     stop_before_changes();
-    theApp.RunInstallation();
+    run_installation_only({argv[4], argv[5], TRUE, argv[6][0] == '1'});
     return 0;
 }
 
