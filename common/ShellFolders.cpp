@@ -1,4 +1,6 @@
 #include "ShellFolders.h"
+#include "AnsiText.h"
+#include "CheckedItem.h"
 #include <sddl.h>
 
 static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
@@ -111,41 +113,24 @@ BOOL CShellFolders::IsSystemFolderOrAbove(const char* pszDir) const
     return FALSE;
 }
 
-// A shortcut folder's final path, followed through whatever link the system made of it. Only a
-// local folder's ("\\?\C:\...") is taken, without its "\\?\".
-BOOL CShellFolders::ReadFolderFinalPath(const char* pszFolder, WCHAR* pwszFinal)
-{
-    WCHAR wszFolder[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pszFolder, -1, wszFolder, MAX_PATH))
-        return FALSE;
-    HANDLE hFolder = CreateFileW(wszFolder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (hFolder == INVALID_HANDLE_VALUE)
-        return FALSE;
-    WCHAR wszFinal[MAX_PATH];
-    DWORD cch = GetFinalPathNameByHandleW(hFolder, wszFinal, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    CloseHandle(hFolder);
-    if (cch < 7 || cch >= MAX_PATH || wszFinal[0] != L'\\' || wszFinal[2] != L'?' || wszFinal[5] != L':')
-        return FALSE;
-    lstrcpyW(pwszFinal, wszFinal + 4);
-    return TRUE;
-}
-
 BOOL CShellFolders::GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchFinal) const
 {
     const char* pszBelow = pszPath;
     WCHAR wszFolderFinal[MAX_PATH] = L"";
     for (int i = 0; i < m_nCount && pszBelow == pszPath; ++i) {
         const Folder& folder = m_pFolders[i];
+        WCHAR wszFolder[MAX_PATH];
+        // The folder itself is followed: where it leads is what the system made it.
         if ((folder.role == ROLE_PROGRAMS || folder.role == ROLE_DESKTOP) && PathIsSameOrAncestor(folder.szPath, pszPath) &&
-            ReadFolderFinalPath(folder.szPath, wszFolderFinal))
+            AnsiToWide(folder.szPath, wszFolder, MAX_PATH) &&
+            CCheckedItem::ReadFollowedFinalPath(wszFolder, wszFolderFinal, MAX_PATH))
             pszBelow = pszPath + lstrlenA(folder.szPath);
     }
     int cchFolder = lstrlenW(wszFolderFinal);
     if (cchFolder >= cchFinal)
         return FALSE;
     lstrcpyW(pwszFinal, wszFolderFinal);
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pszBelow, -1, pwszFinal + cchFolder, cchFinal - cchFolder) != 0;
+    return AnsiToWide(pszBelow, pwszFinal + cchFolder, cchFinal - cchFolder);
 }
 
 // Every value of the key, each a folder; the two named ones are its Programs and Desktop.

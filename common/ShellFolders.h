@@ -87,7 +87,6 @@ private:
     BOOL ReadSystemFolders();
     BOOL Add(Role role, const char* pszPath, BOOL bUserValue = FALSE);
     BOOL Has(Role role) const;
-    static BOOL ReadFolderFinalPath(const char* pszFolder, WCHAR* pwszFinal);
     BOOL Grow();
 
     Folder* m_pFolders;
