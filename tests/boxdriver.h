@@ -207,14 +207,17 @@ inline std::string box_icon(HWND hBox)
 
 // Whether a process runs a program of the system's own folder. Wine starts its services
 // (the desktop's explorer.exe, rpcss.exe...) on first use from whichever program needs them
-// first, as that program's children; they outlive it and are no part of its run.
+// first, as that program's children; they outlive it and are no part of its run. The system's
+// temporary folder below it holds the uninstaller's finishing copy, which is.
 inline bool is_system_program(HANDLE process)
 {
     char image[MAX_PATH], windows[MAX_PATH];
     DWORD cch = MAX_PATH;
     UINT cchWindows = GetWindowsDirectoryA(windows, MAX_PATH);
+    static const char temp[] = "\\Temp\\";
     return QueryFullProcessImageNameA(process, 0, image, &cch) && cchWindows && cch > cchWindows &&
-           !_strnicmp(image, windows, cchWindows) && image[cchWindows] == '\\';
+           !_strnicmp(image, windows, cchWindows) && image[cchWindows] == '\\' &&
+           _strnicmp(image + cchWindows, temp, sizeof temp - 1) != 0;
 }
 
 inline std::string image_name(HANDLE process)

@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 static const char s_szFinishSwitch[] = "/finish ";
+static const WCHAR s_wszSystemTemp[] = L"\\Temp";
 static const WCHAR s_wszTempPrefix[] = L"~tu";
 static const WCHAR s_wszCopyName[] = L"\\" PRODUCT_UNINSTALLER_FILE;
 static const int MAX_FOLDER_ATTEMPTS = 10;
@@ -42,13 +43,16 @@ static BYTE* ReadProgram(const char* pszPath, DWORD* pcb)
 // name the system makes unique is taken over as a directory, made with the private DACL.
 static BOOL CreatePrivateTempFolder(WCHAR* pwszFolder)
 {
+    // The system's temporary folder, below the Windows folder, which only administrators place:
+    // the user's TEMP may point anywhere, a server share included.
     WCHAR wszGiven[MAX_PATH];
     WCHAR wszTempDir[MAX_PATH];
-    // Long names, as the handles' final paths give them.
-    DWORD cch = GetTempPathW(MAX_PATH, wszGiven);
-    if (cch == 0 || cch >= MAX_PATH)
+    UINT cchWindows = GetSystemWindowsDirectoryW(wszGiven, MAX_PATH);
+    if (cchWindows == 0 || cchWindows + lstrlenW(s_wszSystemTemp) >= MAX_PATH)
         return FALSE;
-    cch = GetLongPathNameW(wszGiven, wszTempDir, MAX_PATH);
+    lstrcatW(wszGiven, s_wszSystemTemp);
+    // Long names, as the handles' final paths give them.
+    DWORD cch = GetLongPathNameW(wszGiven, wszTempDir, MAX_PATH);
     if (cch == 0 || cch >= MAX_PATH)
         return FALSE;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, FALSE};

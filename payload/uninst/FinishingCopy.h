@@ -1,10 +1,11 @@
 // The finishing copy. A running program's file cannot be deleted, and the uninstaller is one
 // of the files it removes; so, once the user has confirmed, it copies itself into a new
-// private temporary folder, starts that copy and ends. The copy waits for the original
+// private folder in the system's temporary folder (the Windows folder's "Temp", never the
+// user's TEMP), starts that copy and ends. The copy waits for the original
 // process to end, removes everything (the original's file and folder included), and leaves
 // its own file and folder to be deleted when the system next starts.
 //
-// The temporary folder belongs to the user's unelevated programs as well, so nothing of the
+// The system's temporary folder lets the user's unelevated programs in as well, so nothing of the
 // copy is left open to them: its folder lets only SYSTEM and the administrators in and is
 // held open against renaming, and the copy is held open against writing and deleting, and
 // compared with what was written, until its process exists.

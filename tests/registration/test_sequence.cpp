@@ -14,7 +14,7 @@ using namespace uninst;
 
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
-static std::string g_tmp;  // the uninstaller's TMP and TEMP
+static uninst::TempFolders g_tmp;  // the uninstaller's TMP and TEMP, and where its copies go
 static std::string g_programs;  // the user's Programs folder, where every program folder lies
 
 static std::string reg_string(const char* key, const char* name)

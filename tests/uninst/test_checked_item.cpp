@@ -6,6 +6,7 @@
 #include "check.h"
 #include "testfs.h"
 #include "unixshell.h"
+#include "uninst_common.h"
 #include "CheckedItem.h"
 #include "AnsiText.h"
 #include "FinishingCopy.h"
@@ -160,9 +161,7 @@ static std::string g_planted;
 // changed, nothing is started, and nothing stays.
 static void test_copy_changed_before_hold(const std::string& uninstaller)
 {
-    const std::string tmp = fresh_dir(S.c_str(), "tmp");
-    SetEnvironmentVariableA("TMP", tmp.c_str());
-    SetEnvironmentVariableA("TEMP", tmp.c_str());
+    const uninst::TempFolders tmp = uninst::use_private_temp(S);
     const std::string mark = join(S, "planted-ran");
     SetEnvironmentVariableA("TARV_PLANTED_MARK", mark.c_str());
     g_pfnCopyWritten = [](const WCHAR* pwszCopy) {
@@ -171,7 +170,7 @@ static void test_copy_changed_before_hold(const std::string& uninstaller)
     };
     CHECK(!StartFinishingCopy(uninstaller.c_str()));
     g_pfnCopyWritten = nullptr;
-    CHECK(list_dir(tmp).empty());
+    CHECK(tmp.copies().empty());
     CHECK(!exists(mark));
 }
 

@@ -16,7 +16,7 @@ using namespace uninst;
 
 static std::string S;
 static std::string g_exe;       // the built UnInst.exe, for its texts
-static std::string g_tmp;       // the uninstaller's private temporary folder
+static uninst::TempFolders g_tmp;  // the uninstaller's TMP and TEMP, and where its copies go
 static std::string g_programs;  // the user's Programs folder for this run
 static std::string g_desktop;
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string exe = windows_path(argv[1]);
-    std::string tmp = use_private_temp(S);
+    TempFolders tmp = use_private_temp(S);
     delete_key_tree(UNINSTALL_ENTRY_KEY);
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 

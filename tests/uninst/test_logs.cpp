@@ -11,7 +11,7 @@ using namespace uninst;
 
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
-static std::string g_tmp;  // the uninstaller's temporary folder
+static uninst::TempFolders g_tmp;  // where the finishing copies go, and the user's TEMP
 static std::string g_probe;  // a DLL that records being loaded
 static std::string g_programs;  // the user's Programs folder for this run
 static std::string g_planted;  // a program that records being run
@@ -85,7 +85,7 @@ static void test_refused_logs()
         else if (CHECK(read_file(h.log, after)))
             CHECK_EQ(after, bytes);
         CHECK(all_there(h));
-        CHECK(list_dir(g_tmp).empty());
+        CHECK(g_tmp.copies().empty());
     }
 }
 
@@ -202,7 +202,7 @@ static void test_hostile_logs()
         run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, IDS_LOG_DAMAGED)});
         CHECK(canaries.all_there());
         CHECK(all_there(h) && exists(h.log));
-        CHECK(list_dir(g_tmp).empty());
+        CHECK(g_tmp.copies().empty());
     }
     remove_canaries(canaries);
 }
@@ -236,7 +236,7 @@ static void test_hostile_routes()
             run_uninstaller(g_exe, h.exe, {}, {message_box(g_exe, IDS_LOG_DAMAGED)});
             CHECK(canaries.all_there());
             CHECK(all_there(h) && exists(h.log));
-            CHECK(list_dir(g_tmp).empty());
+            CHECK(g_tmp.copies().empty());
         }
     }
     remove_canaries(canaries);
@@ -379,7 +379,7 @@ static void test_declined()
     write_file(h.log, encode(h.records));
     run_uninstaller(g_exe, h.exe, {IDNO}, {confirm_box(g_exe)});
     CHECK(all_there(h) && exists(h.log));
-    CHECK(list_dir(g_tmp).empty());
+    CHECK(g_tmp.copies().empty());
 }
 
 // What a sound log records and is already gone is no failure; the compressed copy that a
@@ -491,7 +491,7 @@ static void test_empty_log()
     std::vector<std::string> left = list_dir(D);
     std::sort(left.begin(), left.end());
     CHECK_EQ(left, (std::vector<std::string>{"UnInst.dat", "UnInst.exe"}));
-    CHECK(list_dir(g_tmp).empty());
+    CHECK(g_tmp.copies().empty());
 }
 
 // The finishing copy's command line typed by hand: unless its handle is the process that
@@ -631,7 +631,7 @@ static void test_best_fit_folder()
     run_uninstaller(g_exe, utf8, {}, {message_box(g_exe, IDS_LOG_UNREADABLE)}, "", false, true);
     CHECK(all_there(real) && exists(real.log));
     CHECK(GetFileAttributesW(wexe.c_str()) != INVALID_FILE_ATTRIBUTES);
-    CHECK(list_dir(g_tmp).empty());
+    CHECK(g_tmp.copies().empty());
     DeleteFileW(wexe.c_str());
     RemoveDirectoryW(wfolder.c_str());
 }
@@ -655,7 +655,8 @@ static void test_renamed_uninstaller()
 // appears in the temporary folder, until told to stop.
 struct CopyReplacer
 {
-    std::string tmp, planted, source;
+    TempFolders tmp;
+    std::string planted, source;
     volatile bool stop = false;
     bool sawCopy = false, replaced = false;
 
@@ -664,8 +665,8 @@ struct CopyReplacer
         CopyReplacer& r = *(CopyReplacer*)p;
         CopyFileA(r.planted.c_str(), r.source.c_str(), FALSE);
         while (!r.stop && !r.replaced) {
-            for (const std::string& folder : list_dir(r.tmp)) {
-                std::string copy = join(join(r.tmp, folder), "UnInst.exe");
+            for (const std::string& folder : r.tmp.copies()) {
+                std::string copy = join(folder, "UnInst.exe");
                 if (GetFileAttributesA(copy.c_str()) == INVALID_FILE_ATTRIBUTES)
                     continue;
                 r.sawCopy = true;
@@ -707,7 +708,7 @@ static void test_copy_replaced_before_start()
             check_finishing_copy(g_tmp);
         } else {
             CHECK(run.boxes.size() == 2 && run.boxes[1].text == text_of(g_exe, IDS_CANNOT_START));
-            CHECK(all_there(h) && list_dir(g_tmp).empty());
+            CHECK(all_there(h) && g_tmp.copies().empty());
         }
         DeleteFileA(mark.c_str());
     }
@@ -775,7 +776,7 @@ static void test_swapped_after_the_check()
         }
         CHECK_CASE(c.name);
         if (c.outcome == IDS_CANNOT_START)
-            CHECK(list_dir(g_tmp).empty());
+            CHECK(g_tmp.copies().empty());
         else
             check_finishing_copy(g_tmp);
     }

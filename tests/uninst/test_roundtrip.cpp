@@ -16,7 +16,7 @@ using namespace uninst;
 
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe, for its texts
-static std::string g_tmp;
+static uninst::TempFolders g_tmp;
 static std::string g_programs;  // the user's Programs folder for this run
 
 struct Installed

@@ -18,7 +18,7 @@ using namespace uninst;
 
 static std::string S;
 static std::string g_exe;  // the built UnInst.exe
-static std::string g_tmp;  // TMP and TEMP of this process, its children and the uninstaller
+static uninst::TempFolders g_tmp;  // TMP and TEMP of this process, its children and the uninstaller; and the system's
 static std::string g_programs;  // the user's Programs folder, where every program folder lies
 
 // The exit code of a child that ended itself.
@@ -199,7 +199,7 @@ static void test_stopped_everywhere(const std::string& K)
             bEnded = code == 0;
             if (!bEnded)
                 CHECK_EQ(code, (long)STOPPED);
-            CHECK(list_dir(g_tmp).empty());
+            CHECK(g_tmp.copies().empty());
             if (check_listed(D, possible)) {
                 check_removed(base, menu, {D, P2, TRUE, row.bDesktop}, possible);
             } else {

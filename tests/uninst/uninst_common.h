@@ -1,5 +1,6 @@
 // What the uninstaller tests share: logs written by hand, the uninstaller's own texts, the
-// registry, the private temporary folder its finishing copy goes to, and running it.
+// registry, the temporary folders that its finishing copy goes to and must not go to, and
+// running it.
 #pragma once
 #include "check.h"
 #include "testfs.h"
@@ -7,6 +8,7 @@
 #include "shelllink.h"
 #include "UnInstRes.h"
 #include <algorithm>
+#include <set>
 #include <aclapi.h>
 
 namespace uninst {
@@ -78,14 +80,42 @@ inline void register_product(const std::string& D)
     set_string_value(APP_PATHS_ENTRY_KEY, "", D + "\\Tarvmain.exe");
 }
 
-// The folder below the scratch folder that the uninstaller's processes take as TMP and TEMP,
-// so that its finishing copy lands where the test can look.
-inline std::string use_private_temp(const std::string& scratch)
+// Where the finishing copies go: each into a new "~tu" folder of the system's temporary folder,
+// whatever TMP and TEMP say. A test points TMP and TEMP at a folder of its own, where no copy may
+// go, and notes the copies' folders in the system's folder already (a stopped run leaves its
+// own), so that it sees its own runs' copies alone. Every test that runs the uninstaller holds
+// the registry lock, and so no other test's copy comes meanwhile.
+struct TempFolders
 {
-    std::string tmp = fresh_dir(scratch.c_str(), "tmp");
-    SetEnvironmentVariableA("TMP", tmp.c_str());
-    SetEnvironmentVariableA("TEMP", tmp.c_str());
-    return tmp;
+    std::string userTemp, systemTemp;
+    std::set<std::string> before;
+
+    // The copies' folders that have come since (full paths), and anything in the user's TEMP.
+    std::vector<std::string> copies() const
+    {
+        std::vector<std::string> fresh;
+        for (const std::string& name : list_dir(systemTemp)) {
+            if (name.compare(0, 3, "~tu") == 0 && !before.count(name))
+                fresh.push_back(join(systemTemp, name));
+        }
+        for (const std::string& name : list_dir(userTemp))
+            fresh.push_back(join(userTemp, name));
+        return fresh;
+    }
+};
+
+inline TempFolders use_private_temp(const std::string& scratch)
+{
+    TempFolders folders;
+    folders.userTemp = fresh_dir(scratch.c_str(), "tmp");
+    SetEnvironmentVariableA("TMP", folders.userTemp.c_str());
+    SetEnvironmentVariableA("TEMP", folders.userTemp.c_str());
+    char windows[MAX_PATH] = "";
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    folders.systemTemp = join(windows, "Temp");
+    for (const std::string& name : list_dir(folders.systemTemp))
+        folders.before.insert(name);
+    return folders;
 }
 
 inline std::string lower(std::string s)
@@ -178,15 +208,16 @@ inline bool grants_everyone(const std::string& path)
 }
 
 // After a run that went ahead: the finishing copy ran from a new folder of its own in the
-// private temporary folder, and left itself, then that folder, to the next start. Removes
-// both, and their entries, so that the shared prefix does not collect them.
-inline void check_finishing_copy_at(check::Site at, const std::string& tmp)
+// system's temporary folder, none in the user's, and left itself, then that folder, to the next
+// start. Removes both, and their entries, so that the shared prefix does not collect them.
+inline void check_finishing_copy_at(check::Site at, const TempFolders& temp)
 {
-    std::vector<std::string> folders = list_dir(tmp);
+    std::vector<std::string> folders = temp.copies();
     CHECK_EQ_AT(folders.size(), 1u, at);
     if (folders.size() != 1)
         return;
-    std::string folder = join(tmp, folders[0]);
+    std::string folder = folders[0];
+    CHECK_EQ_AT(folder.compare(0, temp.systemTemp.size(), temp.systemTemp), 0, at);
     std::string copy = join(folder, "UnInst.exe");
     CHECK_EQ_AT(list_dir(folder), std::vector<std::string>{"UnInst.exe"}, at);
     CHECK_AT(!grants_everyone(folder), at);
