@@ -183,7 +183,8 @@ static void test_stopped_everywhere(const std::string& K)
     int nBase = 0;
     for (auto& row : rows) {
         bool bEnded = false;
-        for (int n = 1; !bEnded && n < 1000; ++n) {
+        int n = 1;
+        for (; !bEnded && n < 1000; ++n) {
             std::string name = std::string(row.name) + ", stopped before call " + std::to_string(n);
             CHECK_CASE(name.c_str());
             const std::string run = "Run" + std::to_string(++nBase);
@@ -209,6 +210,9 @@ static void test_stopped_everywhere(const std::string& K)
             }
         }
         CHECK(bEnded);
+        // Stops at two calls at least for each of the run's records: its record and its item.
+        CHECK_CASE(std::string(row.name) + ": stops");
+        CHECK(n > 2 * (int)complete_run_records("D", "P", "K").size());
     }
 }
 
