@@ -4,8 +4,8 @@
 // of the run. What it left must be listed in UnInst.dat, nothing may be left in the temporary
 // folder, and the uninstaller (or Setup run again, then the uninstaller) must then remove it
 // all: for a new installation, and for a second run over a complete one. The one instant
-// without a log is while the installation folder is made, before its log is: then that folder
-// alone may stay.
+// without a log is while the installation folder and its new upper level are made, before its
+// log is: then those levels alone may stay.
 #include "uninst_common.h"
 #include "installation_run.h"
 #include "imports.h"
@@ -135,7 +135,8 @@ static bool check_listed(const std::string& D, const std::vector<LogRecord>& pos
     if (!read_file(join(D, PRODUCT_LOG_FILE), bytes) || bytes.empty()) {
         for (const LogRecord& r : possible) {
             CHECK_CASE("made before its log: " + r.text);
-            CHECK(r.text == D || !item_exists(r));
+            bool bLevelOfD = r.kind == LOG_DIRECTORY && (r.text == D || D.rfind(r.text + "\\", 0) == 0);
+            CHECK(bLevelOfD || !item_exists(r));
         }
         CHECK(!exists(D) || list_dir(D).empty() || list_dir(D) == std::vector<std::string>{PRODUCT_LOG_FILE});
         return false;
@@ -189,8 +190,11 @@ static void test_stopped_everywhere(const std::string& K)
             CHECK_CASE(name.c_str());
             const std::string run = "Run" + std::to_string(++nBase);
             const std::string base = fresh_dir(S.c_str(), run), menu = fresh_dir(g_programs.c_str(), run);
-            const std::string D = join(base, "Tarvello"), P = join(menu, "Menu"), P2 = join(menu, row.pszFolder);
+            // Two new levels: the upper one is made before the folder that holds the log.
+            const std::string upper = join(base, "Apps"), D = join(upper, "Tarvello");
+            const std::string P = join(menu, "Menu"), P2 = join(menu, row.pszFolder);
             std::vector<LogRecord> possible = complete_run_records(D, P2, K);
+            possible.push_back({LOG_DIRECTORY, LOG_ROOT_NONE, upper});
             if (row.bEarlier) {
                 run_installation({D, P, TRUE, TRUE});
                 for (const LogRecord& r : complete_run_records(D, P, K))
@@ -207,6 +211,7 @@ static void test_stopped_everywhere(const std::string& K)
                 CHECK(!row.bEarlier);
                 DeleteFileA(join(D, PRODUCT_LOG_FILE).c_str());
                 RemoveDirectoryA(D.c_str());
+                RemoveDirectoryA(upper.c_str());
             }
         }
         CHECK(bEnded);
