@@ -233,13 +233,12 @@ static BOOL ShellExpandSystemPath(const char* pszValue, char* pszPath)
     return TRUE;
 }
 
-// The path that an HKEY_LOCAL_MACHINE value names, expanded as the system expands it. The 64-bit
-// view names both Program Files folders, where Wine's 32-bit view names only one (Wine 8 has no
-// ProgramW6432Dir); 32-bit Windows ignores the flag.
-static BOOL ShellReadSystemPath(const char* pszKey, const char* pszValue, char* pszPath)
+// The path that an HKEY_LOCAL_MACHINE value names, in the given view of the registry (32-bit
+// Windows ignores the flags), expanded as the system expands it.
+static BOOL ShellReadSystemPath(const char* pszKey, const char* pszValue, char* pszPath, REGSAM view = 0)
 {
     HKEY hKey;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &hKey) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_QUERY_VALUE | view, &hKey) != ERROR_SUCCESS)
         return FALSE;
     char szValue[PATH_CAPACITY];
     DWORD dwType;
@@ -326,9 +325,15 @@ BOOL CShellFolders::ReadSystemFolders()
         if (cch != 0 && cch < MAX_PATH && !Add(ROLE_SYSTEM, szPath))
             return FALSE;
     }
-    for (const auto& value : s_rgSystemFolderValues) {
-        if (ShellReadSystemPath(value.pszKey, value.pszValue, szPath) && !Add(ROLE_SYSTEM, szPath))
-            return FALSE;
+    // This program's own view names the folder that the setup program installs into by default;
+    // the 64-bit one names the other Program Files folder, which Wine 8's 32-bit view does not
+    // (it has no ProgramW6432Dir).
+    static const REGSAM s_rgViews[] = {KEY_WOW64_32KEY, KEY_WOW64_64KEY};
+    for (REGSAM view : s_rgViews) {
+        for (const auto& value : s_rgSystemFolderValues) {
+            if (ShellReadSystemPath(value.pszKey, value.pszValue, szPath, view) && !Add(ROLE_SYSTEM, szPath))
+                return FALSE;
+        }
     }
     return TRUE;
 }

@@ -31,9 +31,12 @@ const PayloadEntry g_payloadTable[PAYLOAD_COUNT] = {
 
 CString ProductReadProgramsDir()
 {
-    CString strProgramsDir = SHELL_DEFAULT_PROGRAMS_DIR;
-    RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_PROGRAMS_VALUE, strProgramsDir);
-    return strProgramsDir;
+    CString strRead;
+    char szCanonical[PATH_CAPACITY];
+    if (RegReadStringValue(HKEY_CURRENT_USER, SHELL_FOLDERS_KEY, SHELL_PROGRAMS_VALUE, strRead) &&
+        PathIsAbsolute(strRead) && PathCanonicalize(szCanonical, strRead))
+        return strRead;
+    return SHELL_DEFAULT_PROGRAMS_DIR;
 }
 
 CString CompressedName(const char* pszFileName)

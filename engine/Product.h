@@ -37,7 +37,9 @@ extern const PayloadEntry g_payloadTable[PAYLOAD_COUNT];   // row 0: the main pr
 
 // The user's Start-menu Programs folder as its Shell Folders value names it, or the default
 // when the value cannot be read. An unopened key gets the default too: an empty folder would
-// put the program folder at the root of whatever the current drive is.
+// put the program folder at the root of whatever the current drive is. So does a value without
+// a canonical form (a level that ends in a blank), which the uninstaller's shell folders take
+// for a missing one (common/ShellFolders.h): no program folder below it could be made or logged.
 CString ProductReadProgramsDir();
 
 // The name of a file's compressed copy (common/CompressedName.h), written beside it before it
