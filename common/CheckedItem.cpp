@@ -72,13 +72,17 @@ BOOL CCheckedItem::IsFinalPath(HANDLE hItem, const WCHAR* pwszPath)
            CompareStringOrdinal(wszFinal, -1, pwszPath, -1, TRUE) == CSTR_EQUAL;
 }
 
-// Keeps hItem when it is the checked item itself, and closes it otherwise.
-CCheckedItem::OpenResult CCheckedItem::Check(HANDLE hItem, const WCHAR* pwszFinal)
+// Keeps hItem when it is the checked item itself, and closes it otherwise; a file that was made
+// through this handle (bMade) goes again then, through the same handle, so that nothing stays
+// where a link on the way led.
+CCheckedItem::OpenResult CCheckedItem::Check(HANDLE hItem, const WCHAR* pwszFinal, BOOL bMade)
 {
     // Opened as itself, a junction or a symbolic link on Windows has its own path as its final
     // path: only its attribute tells it apart.
     if (!g_pfnGetFileInformationByHandle(hItem, &m_info) || (m_info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
         !IsFinalPath(hItem, pwszFinal)) {
+        if (bMade)
+            MarkForDeletion(hItem);
         CloseHandle(hItem);
         return ITEM_ELSEWHERE;
     }
@@ -95,7 +99,7 @@ CCheckedItem::OpenResult CCheckedItem::Open(const WCHAR* pwszPath, const WCHAR* 
         DWORD dwError = GetLastError();
         return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ITEM_GONE : ITEM_IN_USE;
     }
-    return Check(hItem, pwszFinal);
+    return Check(hItem, pwszFinal, FALSE);
 }
 
 CCheckedItem::OpenResult CCheckedItem::Create(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwAttributes)
@@ -105,11 +109,11 @@ CCheckedItem::OpenResult CCheckedItem::Create(const char* pszPath, DWORD dwAcces
     if (!AnsiToWide(pszPath, wszPath, MAX_PATH))
         return ITEM_ELSEWHERE;
     // CREATE_NEW makes nothing where any name stands, a link that leads nowhere included.
-    HANDLE hItem = CreateFileW(wszPath, dwAccess | FILE_READ_ATTRIBUTES, dwShare, nullptr, CREATE_NEW,
+    HANDLE hItem = CreateFileW(wszPath, dwAccess | DELETE | FILE_READ_ATTRIBUTES, dwShare, nullptr, CREATE_NEW,
                                dwAttributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (hItem == INVALID_HANDLE_VALUE)
         return ITEM_IN_USE;
-    return Check(hItem, wszPath);
+    return Check(hItem, wszPath, TRUE);
 }
 
 CCheckedItem::OpenResult CCheckedItem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare)
@@ -122,10 +126,15 @@ CCheckedItem::OpenResult CCheckedItem::Open(const char* pszPath, DWORD dwAccess,
     return Open(wszPath, wszPath, dwAccess, dwShare);
 }
 
-BOOL CCheckedItem::MarkForDeletion()
+BOOL CCheckedItem::MarkForDeletion(HANDLE hItem)
 {
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    return SetFileInformationByHandle(m_hItem, FileDispositionInfo, &disposition, sizeof disposition);
+    return SetFileInformationByHandle(hItem, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+BOOL CCheckedItem::MarkForDeletion()
+{
+    return MarkForDeletion(m_hItem);
 }
 
 BOOL CCheckedItem::ReadAll(BYTE* pbData, DWORD cbCapacity, DWORD* pcbRead)

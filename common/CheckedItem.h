@@ -35,7 +35,8 @@ public:
     // A canonical path in the ANSI code page, which must be its own final path.
     OpenResult Open(const char* pszPath, DWORD dwAccess, DWORD dwShare);
     // A new file at pszPath, which must be its own final path: nothing may stand there yet, not
-    // even a link that leads nowhere (ITEM_IN_USE then).
+    // even a link that leads nowhere (ITEM_IN_USE then). A file that a link on the way made
+    // elsewhere is deleted again (ITEM_ELSEWHERE).
     OpenResult Create(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwAttributes);
 
     // attributes of the held item
@@ -60,7 +61,8 @@ public:
     static BOOL ReadFollowedFinalPath(const WCHAR* pwszFolder, WCHAR* pwszOut, DWORD cchOut);
 
 private:
-    OpenResult Check(HANDLE hItem, const WCHAR* pwszFinal);
+    OpenResult Check(HANDLE hItem, const WCHAR* pwszFinal, BOOL bMade);
+    static BOOL MarkForDeletion(HANDLE hItem);
     static BOOL IsFinalPath(HANDLE hItem, const WCHAR* pwszPath);
 
     HANDLE m_hItem;

@@ -71,14 +71,15 @@ void CSetupApp::RunInstallation()
         g_strInstallDir = strFinal;
     OpenUninstallLog(g_strInstallDir);
 
-    BOOL bResult = (IsDirectory(g_strInstallDir) ||
-                    InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor())) &&
-                   InstHoldFolder(*this);
+    BOOL bResult = IsDirectory(g_strInstallDir) ||
+                   InstCreateDirectory(*this, g_strInstallDir, CFolderSecurity().GetDescriptor());
     // A directory that existed gets the log now, a failed stage too: a folder that exists but
     // is no plain directory still receives the earlier records, or an empty log. A folder whose
     // log cannot be opened (another run holds it) gets nothing: whatever it made there would be
-    // left out of the log.
-    if (!PlaceUninstallLog())
+    // left out of the log. Nor does a folder that is not itself (a link, a junction): it takes
+    // nothing from this run.
+    BOOL bHeld = !bResult || InstHoldFolder(*this);
+    if (!bHeld || !PlaceUninstallLog())
         bResult = FALSE;
     FlushUninstallLog();
     for (InstStageProc pfnStage : s_stages) {

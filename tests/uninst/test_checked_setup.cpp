@@ -257,9 +257,7 @@ static void test_installation_folder_a_link()
         CHECK_EQ(run.boxes.size(), 1u);
         if (!run.boxes.empty())
             CHECK_EQ(run.boxes.back().id, (UINT)IDS_NOT_INSTALLED);
-        std::vector<std::string> inside = list_dir(c.inside);
-        inside.erase(std::remove(inside.begin(), inside.end(), PRODUCT_LOG_FILE), inside.end());
-        CHECK_EQ(inside, std::vector<std::string>{});
+        CHECK_EQ(list_dir(c.inside), std::vector<std::string>{});
         CHECK(!key_exists(UNINSTALL_ENTRY_KEY));
     }
     CHECK_CASE("");
