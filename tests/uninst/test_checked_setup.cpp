@@ -142,7 +142,7 @@ static void test_planted_symbolic_links()
     struct Row
     {
         std::string name;    // of the canary, and of the row
-        std::string folder;  // where the link is planted, below D or P (set per row)
+        std::string folder;  // where the link is planted: "D", "P" or "K", the desktop
         std::string leaf;
     };
     std::vector<Row> rows;
