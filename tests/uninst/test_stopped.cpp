@@ -103,7 +103,7 @@ static int child(char** argv)
     return 0;
 }
 
-// Runs the child to checkpoint n; its exit code, or -1 when it did not end.
+// Runs the child to its call n; its exit code, or -1 when it did not end.
 static long run_child(int n, const std::string& D, const std::string& P, BOOL bDesktop)
 {
     char szSelf[MAX_PATH];
