@@ -106,10 +106,11 @@ LogRule CLogFile::CheckRecordAt(DWORD dwOffset, DWORD* pcbRecord) const
     const char* pchText = (const char*)m_pbData + dwOffset + LOG_TEXT_OFFSET;
     if (cbText > PATH_CAPACITY - 1 || PathCharCount(pchText, (int)cbText) > MAX_PATH - 1)
         return RULE_TEXT_TOO_LONG;
-    if (memchr(pchText, 0, cbText))
-        return RULE_TEXT_NUL;
+    // The copy stops at a NUL inside the text, which makes it shorter.
     char szText[PATH_CAPACITY];
     lstrcpynA(szText, pchText, (int)cbText + 1);
+    if (lstrlenA(szText) != (int)cbText)
+        return RULE_TEXT_NUL;
     *pcbRecord = LOG_TEXT_OFFSET + cbText;
     return CheckFields(dwKind, dwRoot, szText);
 }

@@ -149,6 +149,14 @@ BOOL PathCanonicalize(char* pszOut, const char* pszPath)
 
 // Case is folded by the system's character tables, then the bytes are compared as they are:
 // a linguistic comparison would take some different names for the same.
+static BOOL PathSameBytes(const char* pch1, const char* pch2, int cb)
+{
+    while (cb-- > 0)
+        if (*pch1++ != *pch2++)
+            return FALSE;
+    return TRUE;
+}
+
 static int PathFoldCase(char* pszOut, const char* pszPath)
 {
     lstrcpynA(pszOut, pszPath, PATH_CAPACITY);
@@ -163,7 +171,7 @@ BOOL PathEqual(const char* psz1, const char* psz2)
     char sz2[PATH_CAPACITY];
     int cch1 = PathFoldCase(sz1, psz1);
     int cch2 = PathFoldCase(sz2, psz2);
-    return cch1 == cch2 && memcmp(sz1, sz2, cch1) == 0;
+    return cch1 == cch2 && PathSameBytes(sz1, sz2, cch1);
 }
 
 // The bytes of "\\server\share" that begin pszPath: 0 for a path on a drive, -1 for a server
@@ -194,7 +202,7 @@ BOOL PathIsOnShareOf(const char* pszPath, const char* pszFolder)
     char szFolderShare[PATH_CAPACITY];
     PathFoldCase(szShare, pszPath);
     PathFoldCase(szFolderShare, pszFolder);
-    return memcmp(szShare, szFolderShare, cchShare) == 0;
+    return PathSameBytes(szShare, szFolderShare, cchShare);
 }
 
 BOOL PathIsSameOrAncestor(const char* pszDir, const char* pszPath)
@@ -203,7 +211,7 @@ BOOL PathIsSameOrAncestor(const char* pszDir, const char* pszPath)
     char szPath[PATH_CAPACITY];
     int cchDir = PathFoldCase(szDir, pszDir);
     int cchPath = PathFoldCase(szPath, pszPath);
-    if (cchDir > cchPath || memcmp(szDir, szPath, cchDir) != 0)
+    if (cchDir > cchPath || !PathSameBytes(szDir, szPath, cchDir))
         return FALSE;
     // The folder must end where a whole character of the path ends, at a separator; a drive's
     // root "X:\" ends with its own.
