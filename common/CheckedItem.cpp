@@ -39,17 +39,16 @@ BOOL CCheckedItem::ReadFinalPath(HANDLE hItem, WCHAR* pwszOut, DWORD cchOut)
     if (cch == 0 || cch >= FINAL_PATH_CAPACITY)
         return FALSE;
     const WCHAR* pwszFinal = wszFinal;
-    const WCHAR* pwszLead = L"";
     if (StartsWith(wszFinal, s_wszServerPrefix, SERVER_PREFIX_LENGTH)) {
-        pwszFinal += SERVER_PREFIX_LENGTH;
-        pwszLead = L"\\";
+        // The prefix's last two characters become the "\\" that leads the server's name.
+        pwszFinal += SERVER_PREFIX_LENGTH - 2;
+        wszFinal[SERVER_PREFIX_LENGTH - 2] = L'\\';
     } else if (StartsWith(wszFinal, s_wszLocalPrefix, LOCAL_PREFIX_LENGTH)) {
         pwszFinal += LOCAL_PREFIX_LENGTH;
     }
-    if ((DWORD)(lstrlenW(pwszLead) + lstrlenW(pwszFinal)) >= cchOut)
+    if ((DWORD)lstrlenW(pwszFinal) >= cchOut)
         return FALSE;
-    lstrcpyW(pwszOut, pwszLead);
-    lstrcatW(pwszOut, pwszFinal);
+    lstrcpyW(pwszOut, pwszFinal);
     return TRUE;
 }
 

@@ -25,17 +25,16 @@ CLogFile::LoadResult CLogFile::Load(const char* pszPath)
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return LOG_UNREADABLE;
-    DWORD dwSizeHigh = 0;
-    DWORD dwSize = GetFileSize(hFile, &dwSizeHigh);
-    if (dwSize == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(hFile, &size)) {
         CloseHandle(hFile);
         return LOG_UNREADABLE;
     }
-    if (dwSizeHigh != 0 || dwSize > LOG_MAX_FILE_SIZE) {
+    if (size.QuadPart > LOG_MAX_FILE_SIZE) {
         CloseHandle(hFile);
         return Refuse(-1, RULE_FILE_TOO_LARGE);
     }
-    m_cbData = dwSize;
+    m_cbData = size.LowPart;
     BOOL bRead = ReadWholeFile(hFile);
     CloseHandle(hFile);
     if (!bRead)

@@ -143,10 +143,8 @@ void CUninstallLog::Write(LogRecordKind nKind, DWORD dwRoot, const CString& strT
 
 void CUninstallLog::CutBack()
 {
-    if (m_nPending == LOG_APPENDED && IsPlaced()) {
-        SetFilePointer(m_file.GetHandle(), m_strRun.GetLength() + m_strCarried.GetLength(), nullptr, FILE_BEGIN);
-        SetEndOfFile(m_file.GetHandle());
-    }
+    if (m_nPending == LOG_APPENDED && IsPlaced())
+        EndFileAt((DWORD)(m_strRun.GetLength() + m_strCarried.GetLength()));
     m_nPending = LOG_NONE_PENDING;
 }
 
@@ -188,12 +186,18 @@ void CUninstallLog::KeepPending()
 void CUninstallLog::StartFile()
 {
     CString strBytes = GetBytes();
-    HANDLE hFile = m_file.GetHandle();
-    if (GetFileSize(hFile, nullptr) > (DWORD)strBytes.GetLength()) {
-        SetFilePointer(hFile, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(hFile);
-    }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_file.GetHandle(), &size) || size.QuadPart > strBytes.GetLength())
+        EndFileAt(0);
     WriteAt(0, strBytes);
+}
+
+void CUninstallLog::EndFileAt(DWORD dwOffset)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = dwOffset;
+    if (SetFilePointerEx(m_file.GetHandle(), position, nullptr, FILE_BEGIN))
+        SetEndOfFile(m_file.GetHandle());
 }
 
 // One WriteFile at dwOffset, when the log has its file: the offset travels with the call, so

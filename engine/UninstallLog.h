@@ -46,6 +46,8 @@ public:
 private:
     void KeepPending();
     void StartFile();
+    // The file ends at dwOffset.
+    void EndFileAt(DWORD dwOffset);
     void WriteAt(DWORD dwOffset, const CString& strBytes);
 
     CCheckedFile m_file;     // the file in its folder; without a handle until placed
