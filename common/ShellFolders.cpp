@@ -5,7 +5,6 @@
 
 static const char s_szProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 static const char s_szProfilePathValue[] = "ProfileImagePath";
-static const char s_szCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 // The system's folders that HKEY_LOCAL_MACHINE names: the Program Files folders, the program
 // data, and the profiles that belong to no user. (The profiles' root holds every profile.)
@@ -14,9 +13,9 @@ static const struct
     const char* pszKey;
     const char* pszValue;
 } s_rgSystemFolderValues[] = {
-    {s_szCurrentVersionKey, "ProgramFilesDir"},
-    {s_szCurrentVersionKey, "ProgramFilesDir (x86)"},
-    {s_szCurrentVersionKey, "ProgramW6432Dir"},
+    {CURRENT_VERSION_KEY, PROGRAM_FILES_VALUE},
+    {CURRENT_VERSION_KEY, "ProgramFilesDir (x86)"},
+    {CURRENT_VERSION_KEY, "ProgramW6432Dir"},
     {s_szProfileListKey, "ProgramData"},
     {s_szProfileListKey, "Public"},
     {s_szProfileListKey, "Default"},

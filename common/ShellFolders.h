@@ -25,6 +25,9 @@
 // The folders every user shares, in HKEY_LOCAL_MACHINE's key of the same name.
 #define SHELL_COMMON_PROGRAMS_VALUE "Common Programs"
 #define SHELL_COMMON_DESKTOP_VALUE "Common Desktop"
+// The key below HKEY_LOCAL_MACHINE and its value that name the Program Files folder.
+#define CURRENT_VERSION_KEY "SOFTWARE\\Microsoft\\Windows\\CurrentVersion"
+#define PROGRAM_FILES_VALUE "ProgramFilesDir"
 
 // The values are enumerated through this; a test replaces it to delete a key while it is read.
 typedef LONG(WINAPI* RegEnumValueAProc)(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);

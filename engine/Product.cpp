@@ -17,8 +17,6 @@ const char g_szPayloadType[] = "Installation_File";
 // "Local\": the session's namespace, so one Setup runs per logon, not per machine.
 const char g_szRunningSetupName[] = "Local\\" PRODUCT_NAME " Setup";
 
-const char g_szCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-const char g_szProgramFilesValue[] = "ProgramFilesDir";
 const char g_szDisplayNameValue[] = "DisplayName";
 
 #define PRODUCT_PAYLOAD_ROW(id, name) {name, id, PAYLOAD_CRC_##id, ""},

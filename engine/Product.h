@@ -14,9 +14,6 @@ extern const char g_szPathSeparator[];
 extern const char g_szPayloadType[];            // the payload resources' type
 extern const char g_szRunningSetupName[];       // held while a Setup runs
 
-// Registry: program files (HKLM)
-extern const char g_szCurrentVersionKey[];
-extern const char g_szProgramFilesValue[];
 // Registry: written under HKLM (the Uninstall entry's UninstallString is ProductNames.h's; the
 // user's shell folders are read as ShellFolders.h names them)
 extern const char g_szDisplayNameValue[];

@@ -7,6 +7,7 @@
 #include "Directories.h"
 #include "Product.h"
 #include "RegistryValue.h"
+#include "ShellFolders.h"
 #include "resource.h"
 
 IMPLEMENT_DYNCREATE(CDestinationDlg)
@@ -35,7 +36,7 @@ static BOOL DestTakeDirectory(const char* pszDir)
 static void DestReadDefaultDirectory()
 {
     CString strProgramFiles;
-    if (!RegReadStringValue(HKEY_LOCAL_MACHINE, g_szCurrentVersionKey, g_szProgramFilesValue, strProgramFiles) ||
+    if (!RegReadStringValue(HKEY_LOCAL_MACHINE, CURRENT_VERSION_KEY, PROGRAM_FILES_VALUE, strProgramFiles) ||
         !DestTakeDirectory(strProgramFiles + g_szInstallSubdir))
         DestTakeDirectory(g_szDefaultInstallDir);
 }
