@@ -84,14 +84,29 @@ static BOOL LoadLogBeside(const char* pszProgramPath, CCheckedItem& folder, CChe
 
 // The program's own path, read in Unicode: the system's ANSI form of a name it cannot hold
 // would be a best fit, and could name another folder ("Tarvello" for one with a fullwidth
-// "T"). A path that does not hold in the ANSI code page exactly is refused.
+// "T"). A path that does not hold in the ANSI code page exactly is refused. Its folder is taken
+// by its final path, as the setup program logs it, so that a start through a linked level (as
+// "C:\Documents and Settings" is) finds the same installation.
 static BOOL ReadOwnPath(char* pszOut)
 {
     WCHAR wszPath[MAX_PATH];
     DWORD cch = GetModuleFileNameW(nullptr, wszPath, MAX_PATH);
+    if (cch == 0 || cch >= MAX_PATH)
+        return FALSE;
+    WCHAR* pwszName = wszPath + cch;
+    while (pwszName > wszPath && pwszName[-1] != L'\\')
+        --pwszName;
+    if (pwszName == wszPath)
+        return FALSE;
+    pwszName[-1] = 0;
+    WCHAR wszFinal[MAX_PATH];
+    if (!CCheckedItem::ReadFollowedFinalPath(wszPath, wszFinal, MAX_PATH) ||
+        lstrlenW(wszFinal) + 1 + lstrlenW(pwszName) >= MAX_PATH)
+        return FALSE;
+    lstrcatW(wszFinal, L"\\");
+    lstrcatW(wszFinal, pwszName);
     char szGiven[PATH_CAPACITY];
-    return cch != 0 && cch < MAX_PATH && WideToAnsiExactly(wszPath, szGiven, PATH_CAPACITY) &&
-           PathCanonicalize(pszOut, szGiven);
+    return WideToAnsiExactly(wszFinal, szGiven, PATH_CAPACITY) && PathCanonicalize(pszOut, szGiven);
 }
 
 // As the user started it: check, confirm, hand over. Any name of the program works: the log

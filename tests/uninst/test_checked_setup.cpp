@@ -267,7 +267,9 @@ static void test_installation_folder_a_link()
 // Below a level that is a link (as Windows keeps "C:\Documents and Settings" and Wine the
 // desktop): Setup names the folder by its final path, so that the uninstaller, started from the
 // Start menu's shortcut, finds its log beside itself and removes the installation whole. Into a
-// new folder and into one that existed, which keeps its rights when nobody else may write to it.
+// new folder and into one that existed, which keeps its rights when nobody else may write to it;
+// and started through the linked level, as a user who goes there by the name they typed, the
+// uninstaller takes its folder by its final path too.
 static void test_below_a_linked_level()
 {
     const std::string real = fresh_dir(S.c_str(), "RealLevel");
@@ -275,9 +277,10 @@ static void test_below_a_linked_level()
     CHECK(unixshell::make_link(real, linked));
     make_dir(join(real, "Existing"));
     CHECK(unixshell::set_mode(join(real, "Existing"), "755"));
-    struct { const char* name; const char* folder; bool made; } cases[] = {
-        {"a new folder", "Tarvello", true},
-        {"a folder that existed", "Existing", false},
+    struct { const char* name; const char* folder; bool made; bool startedThroughLink; } cases[] = {
+        {"a new folder", "Tarvello", true, false},
+        {"a folder that existed", "Existing", false, false},
+        {"a new folder, the uninstaller started through the link", "Tarvello", true, true},
     };
     for (auto& c : cases) {
         CHECK_CASE(c.name);
@@ -298,14 +301,14 @@ static void test_below_a_linked_level()
         if (!c.made)
             CHECK_EQ(unixshell::mode_of(finalD), "755");
 
-        run_uninstaller(g_exe, uninstaller, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
+        const std::string started = c.startedThroughLink ? join(D, "UnInst.exe") : uninstaller;
+        run_uninstaller(g_exe, started, {IDYES}, {confirm_box(g_exe), message_box(g_exe, IDS_REMOVED)});
         for (const LogRecord& r : run.records) {
             CHECK_CASE(r.text.c_str());
             CHECK(r.kind == LOG_REGKEY ? !key_exists(r.text) : !exists(r.text));
         }
         check_finishing_copy(g_tmp);
     }
-    CHECK_CASE("");
     CHECK_EQ(list_dir(real), std::vector<std::string>{"Existing"});
     unixshell::remove_link(linked);
 }
