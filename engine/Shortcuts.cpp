@@ -107,8 +107,9 @@ static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const cha
     CString strFolder, strFinalFolder;
     if (!pfnFolder(strFolder, strFinalFolder))
         return TRUE;
-    CString strPath = strFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
-    CString strFinalPath = strFinalFolder + g_szPathSeparator + pszName + SHORTCUT_EXTENSION;
+    CString strFileName = CString(g_szPathSeparator) + pszName + SHORTCUT_EXTENSION;
+    CString strPath = strFolder + strFileName;
+    CString strFinalPath = strFinalFolder + strFileName;
     WCHAR wszPath[MAX_PATH];
     if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH) ||
         !MultiByteToWideChar(CP_ACP, 0, strFinalPath, -1, wszPath, MAX_PATH))
@@ -137,7 +138,7 @@ static BOOL ShortcutMake(CSetupApp& app, const char* pszFileName, const char* ps
         CoUninitialize();
         return FALSE;
     }
-    pLink->SetPath(g_strInstallDir + g_szPathSeparator + pszFileName);
+    pLink->SetPath(InstallDirPath(pszFileName));
     pLink->SetDescription(pszName);
     if (wHotkey)
         pLink->SetHotkey(wHotkey);

@@ -92,7 +92,10 @@ BOOL CUninstallLog::IsPlaced() const { return m_file.GetHandle() != INVALID_HAND
 
 CString CUninstallLog::GetBytes() const
 {
-    return m_nPending == LOG_APPENDED ? m_strRun + m_strCarried + m_strPending : m_strRun + m_strCarried;
+    CString strBytes = m_strRun + m_strCarried;
+    if (m_nPending == LOG_APPENDED)
+        strBytes += m_strPending;
+    return strBytes;
 }
 
 void CUninstallLog::Open(const CString& strFolder)
