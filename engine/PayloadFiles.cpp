@@ -34,8 +34,8 @@ BOOL CSetupApp::InstallPayloadFiles()
 {
     for (int nRow = 0; nRow < PAYLOAD_COUNT; ++nRow) {
         const PayloadEntry& entry = g_payloadTable[nRow];
-        CString strCompressed = g_strInstallDir + g_szPathSeparator + CompressedName(entry.pszFileName);
-        CString strInstalled = g_strInstallDir + g_szPathSeparator + entry.pszFileName;
+        CString strCompressed = InstallDirPath(CompressedName(entry.pszFileName));
+        CString strInstalled = InstallDirPath(entry.pszFileName);
         WriteLogRecord(LOG_FILE, LOG_ROOT_NONE, strInstalled);
         if (!PayloadInstallRow(*this, entry, strCompressed, strInstalled)) {
             CutBackLogRecord();

@@ -49,7 +49,7 @@ BOOL CSetupApp::RegisterProduct()
     const char* pszMainFile = g_payloadTable[0].pszFileName;
     if (!RegCreateLoggedKey(*this, CString(APP_PATHS_KEY_PREFIX) + pszMainFile, &hKey))
         return FALSE;
-    bSet = RegSetString(hKey, nullptr, g_strInstallDir + g_szPathSeparator + pszMainFile);
+    bSet = RegSetString(hKey, nullptr, InstallDirPath(pszMainFile));
     RegCloseKey(hKey);
     return bSet;
 }
