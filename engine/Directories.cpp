@@ -1,6 +1,7 @@
 // The directory operations shared by the wizard's checks and the installation.
 #include "SetupApp.h"
 #include "Directories.h"
+#include "Product.h"
 #include "UninstallLogFormat.h"
 #include "Paths.h"
 #include "CheckedItem.h"
@@ -52,6 +53,8 @@ static int DirCountMissingLevels(CString strPath)
     }
     return nMissing;
 }
+
+CString DirJoin(const CString& strDir, const char* pszName) { return strDir + g_szPathSeparator + pszName; }
 
 BOOL DirGetFullPath(const char* psz, CString& strFullPath)
 {

@@ -12,6 +12,9 @@ BOOL DirIsPlainAttributeWord(DWORD dwAttributes);
 // (CSetupApp::IsDirectory asks more: a plain directory, as the installation accepts one).
 BOOL DirHasDirectoryBit(const char* psz);
 
+// strDir + "\" + pszName.
+CString DirJoin(const CString& strDir, const char* pszName);
+
 // The full path of psz, "." and ".." resolved against the current directory; FALSE when it
 // cannot be made. For text that the user typed, before DirGetCanonicalPath.
 BOOL DirGetFullPath(const char* psz, CString& strFullPath);

@@ -11,6 +11,7 @@
 #include "LogFile.h"
 #include "CheckedLog.h"
 #include "Paths.h"
+#include "Directories.h"
 
 // One record's bytes, laid out as UninstallLogFormat.h describes (the header's fields are already
 // little-endian on this processor).
@@ -118,7 +119,7 @@ BOOL CUninstallLog::Place()
     // and the opening below fail for it.
     if (m_strFolder.IsEmpty())
         return FALSE;
-    CString strPath = m_strFolder + g_szPathSeparator + PRODUCT_LOG_FILE;
+    CString strPath = DirJoin(m_strFolder, PRODUCT_LOG_FILE);
     m_strCarried = LogCarriedRecords(m_strFolder, strPath);
     // Through a checked handle: a name planted here that leads elsewhere is never written
     // through. Not shared: nobody else, another run in this folder included, may change the log

@@ -31,7 +31,7 @@ static BOOL BrowseEndsWithBackslash(const CString& str)
 // strDir + "\" + pszName, without doubling the separator after a drive root.
 static CString BrowseJoin(const CString& strDir, const char* pszName)
 {
-    return BrowseEndsWithBackslash(strDir) ? strDir + pszName : strDir + g_szPathSeparator + pszName;
+    return BrowseEndsWithBackslash(strDir) ? strDir + pszName : DirJoin(strDir, pszName);
 }
 
 static BOOL BrowseIsDotName(const char* psz)

@@ -45,7 +45,7 @@ static BOOL FolderIsAcceptable(const CString& strProgramsDir, const CString& str
 {
     CString strPrograms;
     if (!DirGetCanonicalPath(strProgramsDir, strPrograms) ||
-        !DirGetCanonicalPath(strProgramsDir + g_szPathSeparator + strName, strFolder))
+        !DirGetCanonicalPath(DirJoin(strProgramsDir, strName), strFolder))
         return FALSE;
     if (!PathIsSameOrAncestor(strPrograms, strFolder) || PathEqual(strPrograms, strFolder))
         return FALSE;
