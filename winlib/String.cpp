@@ -113,21 +113,23 @@ void CString::Reserve(int nCapacity)
     m_nCapacity = nNew;
 }
 
-CString operator+(const CString& left, const CString& right)
+// The joins stay out of line: a call is smaller than the copy and the append that it stands
+// for, and the programs join strings in many places.
+__attribute__((noinline)) CString operator+(const CString& left, const CString& right)
 {
     CString result(left);
     result += right;
     return result;
 }
 
-CString operator+(const CString& left, const char* right)
+__attribute__((noinline)) CString operator+(const CString& left, const char* right)
 {
     CString result(left);
     result += right;
     return result;
 }
 
-CString operator+(const char* left, const CString& right)
+__attribute__((noinline)) CString operator+(const char* left, const CString& right)
 {
     CString result(left);
     result += right;
