@@ -7,7 +7,9 @@ class CString
 {
 public:
     // construction
-    CString();
+    // Called, not inlined, as the copy assignment below: an empty string is made in many
+    // places, and a call is smaller.
+    __attribute__((noinline)) CString();
     CString(const char* psz);
     CString(const char* pch, int nLength);
     CString(const CString& other);
@@ -20,7 +22,7 @@ public:
     char operator[](int nIndex) const { return m_pszData[nIndex]; }
 
     // operations
-    CString& operator=(const CString& other);
+    __attribute__((noinline)) CString& operator=(const CString& other);
     CString& operator=(const char* psz);
     CString& operator+=(const CString& other);
     CString& operator+=(const char* psz);
