@@ -46,9 +46,10 @@ BOOL CCheckedItem::ReadFinalPath(HANDLE hItem, WCHAR* pwszOut, DWORD cchOut)
     } else if (StartsWith(wszFinal, s_wszLocalPrefix, LOCAL_PREFIX_LENGTH)) {
         pwszFinal += LOCAL_PREFIX_LENGTH;
     }
-    if ((DWORD)lstrlenW(pwszFinal) >= cchOut)
+    DWORD cchPath = (DWORD)lstrlenW(pwszFinal);
+    if (cchPath >= cchOut)
         return FALSE;
-    lstrcpyW(pwszOut, pwszFinal);
+    CopyMemory(pwszOut, pwszFinal, (cchPath + 1) * sizeof(WCHAR));
     return TRUE;
 }
 

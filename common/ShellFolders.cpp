@@ -128,7 +128,7 @@ BOOL CShellFolders::GetFinalPath(const char* pszPath, WCHAR* pwszFinal, int cchF
     int cchFolder = lstrlenW(wszFolderFinal);
     if (cchFolder >= cchFinal)
         return FALSE;
-    lstrcpyW(pwszFinal, wszFolderFinal);
+    CopyMemory(pwszFinal, wszFolderFinal, (cchFolder + 1) * sizeof(WCHAR));
     return AnsiToWide(pszBelow, pwszFinal + cchFolder, cchFinal - cchFolder);
 }
 

@@ -158,7 +158,7 @@ static void DirRemoveLevel(const char* psz)
     WCHAR wszHostName[MAX_PATH];
     if (!AnsiToWide(psz, wszPath, MAX_PATH))
         return;
-    lstrcpyW(wszHostName, wszPath);
+    CopyMemory(wszHostName, wszPath, sizeof wszPath);
     DirCutToHostNames(wszHostName);
     CCheckedItem level;
     if (level.Open(wszPath, wszHostName, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE) == CCheckedItem::ITEM_OPENED &&
