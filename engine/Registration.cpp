@@ -40,7 +40,10 @@ BOOL CSetupApp::RegisterProduct()
         return FALSE;
     }
     // Quoted: the installation directory may hold spaces.
-    CString strUninstall = CString("\"") + g_strInstallDir + g_szUninstallExe + "\"";
+    CString strUninstall = "\"";
+    strUninstall += g_strInstallDir;
+    strUninstall += g_szUninstallExe;
+    strUninstall += "\"";
     BOOL bSet = RegSetString(hKey, UNINSTALL_STRING_VALUE, strUninstall);
     RegCloseKey(hKey);
     if (!bSet)

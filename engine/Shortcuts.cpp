@@ -28,7 +28,8 @@ static BOOL ShortcutFinalFolder(const char* pszShellFolder, const CString& strFo
     CString strShellFinal;
     if (!DirGetFinalPath(pszShellFolder, strShellFinal))
         return FALSE;
-    strFinal = strShellFinal + ((const char*)strFolder + lstrlenA(pszShellFolder));
+    strFinal = strShellFinal;
+    strFinal += (const char*)strFolder + lstrlenA(pszShellFolder);
     return TRUE;
 }
 
@@ -107,7 +108,9 @@ static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const cha
     CString strFolder, strFinalFolder;
     if (!pfnFolder(strFolder, strFinalFolder))
         return TRUE;
-    CString strFileName = CString(g_szPathSeparator) + pszName + SHORTCUT_EXTENSION;
+    CString strFileName = g_szPathSeparator;
+    strFileName += pszName;
+    strFileName += SHORTCUT_EXTENSION;
     CString strPath = strFolder + strFileName;
     CString strFinalPath = strFinalFolder + strFileName;
     WCHAR wszPath[MAX_PATH];

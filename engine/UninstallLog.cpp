@@ -21,7 +21,9 @@ static CString LogEncodeRecord(DWORD dwKind, DWORD dwRoot, const char* pszText)
     header.dwKind = dwKind;
     header.dwRoot = dwRoot;
     header.cbText = (uint32_t)lstrlenA(pszText);
-    return CString((const char*)&header, sizeof header) + pszText;
+    CString strRecord((const char*)&header, sizeof header);
+    strRecord += pszText;
+    return strRecord;
 }
 
 static LogRecordHeader LogHeaderAt(const CString& strRecords, int nOffset)

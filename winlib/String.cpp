@@ -4,7 +4,8 @@ static char s_chNil = 0;
 
 CString::CString() : m_pszData(&s_chNil), m_nLength(0), m_nCapacity(0) {}
 
-CString::CString(const char* psz) : CString() { Assign(psz, psz ? lstrlenA(psz) : 0); }
+// lstrlenA counts 0 characters for a null pointer.
+CString::CString(const char* psz) : CString() { Assign(psz, lstrlenA(psz)); }
 
 CString::CString(const char* pch, int nLength) : CString() { Assign(pch, nLength); }
 
