@@ -11,7 +11,6 @@
 #include "LogFile.h"
 #include "CheckedLog.h"
 #include "Paths.h"
-#include "Directories.h"
 
 // One record's bytes, laid out as UninstallLogFormat.h describes (the header's fields are already
 // little-endian on this processor).
@@ -62,16 +61,16 @@ static CString LogWithoutItem(const CString& strRecords, DWORD dwKind, const cha
            CString(pch + nOffset + cbRecord, strRecords.GetLength() - nOffset - cbRecord);
 }
 
-// The records of the log at strPath, when the uninstaller's own checks accept it for an
+// The records of the log at pszPath, when the uninstaller's own checks accept it for an
 // installation into strFolder: their canonical texts in their order, each item once. A log that
 // is not accepted gives none. (This run has made nothing yet that such a log could name: the
 // folder existed, or it has just been made and holds no log.)
-static CString LogCarriedRecords(const CString& strFolder, const CString& strPath)
+static CString LogCarriedRecords(const CString& strFolder, const char* pszPath)
 {
     char szFolder[PATH_CAPACITY];
     CLogFile log;
     CCheckedLog checked;
-    if (!PathCanonicalize(szFolder, strFolder) || log.Load(strPath) != CLogFile::LOG_LOADED ||
+    if (!PathCanonicalize(szFolder, strFolder) || log.Load(pszPath) != CLogFile::LOG_LOADED ||
         !checked.Check(log, szFolder))
         return CString();
     CString strCarried;
@@ -121,12 +120,15 @@ BOOL CUninstallLog::Place()
     // and the opening below fail for it.
     if (m_strFolder.IsEmpty())
         return FALSE;
-    CString strPath = DirJoin(m_strFolder, PRODUCT_LOG_FILE);
-    m_strCarried = LogCarriedRecords(m_strFolder, strPath);
+    // Joined by the path helpers, not by the directory helpers, which write log records themselves.
+    char szPath[PATH_CAPACITY];
+    if (!PathJoin(szPath, m_strFolder, PRODUCT_LOG_FILE))
+        return FALSE;
+    m_strCarried = LogCarriedRecords(m_strFolder, szPath);
     // Through a checked handle: a name planted here that leads elsewhere is never written
     // through. Not shared: nobody else, another run in this folder included, may change the log
     // while it is written. No child process needs the handle, so none inherits it.
-    if (m_file.OpenAlways(strPath, GENERIC_READ | GENERIC_WRITE, FILE_ATTRIBUTE_ARCHIVE) != CCheckedFile::FILE_READY) {
+    if (m_file.OpenAlways(szPath, GENERIC_READ | GENERIC_WRITE, FILE_ATTRIBUTE_ARCHIVE) != CCheckedFile::FILE_READY) {
         m_strCarried.Empty();
         return FALSE;
     }
