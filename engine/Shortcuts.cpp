@@ -98,6 +98,13 @@ static CCheckedFile::Result ShortcutWrite(IPersistStream* pPersist, const CStrin
     return result;
 }
 
+// A path of fewer than MAX_PATH characters, as the link object and the uninstaller count them.
+static BOOL ShortcutFitsMaxPath(const char* pszPath)
+{
+    int cch = MultiByteToWideChar(CP_ACP, 0, pszPath, -1, nullptr, 0);
+    return cch != 0 && cch <= MAX_PATH;
+}
+
 // Saves the link as pfnFolder's folder + "\" + pszName + ".lnk", logged before it is written and
 // cut back from the log when it is not. FALSE when the link's place leads elsewhere; a link that
 // was not saved otherwise is no failure. A path that does not fit MAX_PATH characters is not
@@ -113,9 +120,7 @@ static BOOL ShortcutSaveInto(CSetupApp& app, IPersistStream* pPersist, const cha
     strFileName += SHORTCUT_EXTENSION;
     CString strPath = strFolder + strFileName;
     CString strFinalPath = strFinalFolder + strFileName;
-    WCHAR wszPath[MAX_PATH];
-    if (!MultiByteToWideChar(CP_ACP, 0, strPath, -1, wszPath, MAX_PATH) ||
-        !MultiByteToWideChar(CP_ACP, 0, strFinalPath, -1, wszPath, MAX_PATH))
+    if (!ShortcutFitsMaxPath(strPath) || !ShortcutFitsMaxPath(strFinalPath))
         return TRUE;
     app.WriteLogRecord(LOG_SHORTCUT, LOG_ROOT_NONE, strPath);
     CCheckedFile::Result result = ShortcutWrite(pPersist, strFinalPath);
