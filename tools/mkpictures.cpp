@@ -135,12 +135,18 @@ void RequireSize(const Image& image, int width, int height, const std::string& p
 
 // ---- Scene rendering (side picture) ----
 
-// Ordered-dither threshold matrix: a gradient of two colours reads smoothly in 16 colours.
-constexpr int kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
-};
+// Ordered-dither thresholds, 0 to 15, repeating every 2 pixels across and 8 down. Every row
+// of a vertical gradient is then one colour or the two alternating, which BI_RLE4 stores as
+// one run: a wider matrix makes rows that need the absolute form, over twice the bytes. The
+// rows take their dots in a spread order, half of them on one phase, then the other.
+constexpr int kDitherRowOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kDitherLevels = 16;
+
+int DitherThreshold(int x, int y)
+{
+    int row = ((y % 8) + 8) % 8, phase = (((x + y) % 2) + 2) % 2;
+    return kDitherRowOrder[row] + 8 * phase;
+}
 
 class SceneRenderer {
 public:
@@ -208,9 +214,9 @@ private:
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i) {
                 int along = down ? j - y : i - x;
-                // Share of <to> at the middle of this pixel, in 64ths.
-                int level = (2 * along + 1) * 64 / (2 * length);
-                bool useTo = kBayer[((j % 8) + 8) % 8][((i % 8) + 8) % 8] < level;
+                // Share of <to> at the middle of this pixel, in sixteenths.
+                int level = (2 * along + 1) * kDitherLevels / (2 * length);
+                bool useTo = DitherThreshold(i, j) < level;
                 m_canvas.Set(i, j, useTo ? to : from);
             }
     }
