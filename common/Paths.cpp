@@ -149,20 +149,20 @@ BOOL PathCanonicalize(char* pszOut, const char* pszPath)
 
 // Case is folded by the system's character tables, then the bytes are compared as they are:
 // a linguistic comparison would take some different names for the same.
-static BOOL PathSameBytes(const char* pch1, const char* pch2, int cb)
-{
-    while (cb-- > 0)
-        if (*pch1++ != *pch2++)
-            return FALSE;
-    return TRUE;
-}
-
 static int PathFoldCase(char* pszOut, const char* pszPath)
 {
     lstrcpynA(pszOut, pszPath, PATH_CAPACITY);
     int cch = lstrlenA(pszOut);
     CharUpperBuffA(pszOut, (DWORD)cch);
     return cch;
+}
+
+static BOOL PathSameBytes(const char* pch1, const char* pch2, int cb)
+{
+    while (cb-- > 0)
+        if (*pch1++ != *pch2++)
+            return FALSE;
+    return TRUE;
 }
 
 BOOL PathEqual(const char* psz1, const char* psz2)

@@ -37,7 +37,7 @@ BOOL DirHasDirectoryBit(const char* psz)
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-static CString DirParent(const CString& strPath)
+CString DirParent(const CString& strPath)
 {
     int nLast = DirLastSeparatorOffset(strPath);
     return nLast >= 0 ? strPath.Left(nLast) : CString();

@@ -14,6 +14,8 @@ BOOL DirHasDirectoryBit(const char* psz);
 
 // strDir + "\" + pszName.
 CString DirJoin(const CString& strDir, const char* pszName);
+// strPath up to its last "\" ("C:" for "C:\name"); empty when it has none.
+CString DirParent(const CString& strPath);
 
 // The full path of psz, "." and ".." resolved against the current directory; FALSE when it
 // cannot be made. For text that the user typed, before DirGetCanonicalPath.

@@ -41,10 +41,9 @@ static BOOL ShortcutProgramFolder(CString& strFolder, CString& strFinal)
     CString strShellFolder;
     if (!DirGetCanonicalPath(ProductReadProgramsDir(), strShellFolder) ||
         !PathIsSameOrAncestor(strShellFolder, strFolder)) {
-        int nLast = (int)(PathGetName(strFolder) - (const char*)strFolder) - 1;
-        if (nLast < 0)
+        strShellFolder = DirParent(strFolder);
+        if (strShellFolder.IsEmpty())
             return FALSE;
-        strShellFolder = strFolder.Left(nLast);
     }
     return ShortcutFinalFolder(strShellFolder, strFolder, strFinal);
 }

@@ -118,21 +118,16 @@ static void step_define_drive(const std::vector<std::string>& w)
     s_drivesToRemove.push_back(w[1]);
 }
 
-static size_t char_count(const std::string& s)
-{
-    return (size_t)MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0) - 1;
-}
-
 // <VAR> <dir> <n> [unit]: the name, unit repeated, that makes dir + "\" + name n characters long.
 static std::string long_name(const std::vector<std::string>& w)
 {
-    size_t n = (size_t)atoi(arg(w, 3).c_str());
+    int n = atoi(arg(w, 3).c_str());
     std::string unit = w.size() > 4 ? w[4] : "x";
     std::string path = expand(arg(w, 2)) + "\\";
     std::string name;
-    while (char_count(path + name) < n)
+    while (testfs::char_count(path + name) < n)
         name += unit;
-    if (char_count(path + name) != n)
+    if (testfs::char_count(path + name) != n)
         fail("no path of " + w[3] + " characters from " + unit);
     return name;
 }

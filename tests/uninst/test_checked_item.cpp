@@ -71,19 +71,12 @@ static void test_open_and_delete()
     CloseHandle(hBusy);
 }
 
-// A reparse point opened as itself, as Windows opens a junction that stands where a product
-// folder should be: its final path is its own, and the attribute alone refuses it.
-static BOOL WINAPI information_of_a_junction(HANDLE h, LPBY_HANDLE_FILE_INFORMATION pInfo)
-{
-    BOOL bGot = GetFileInformationByHandle(h, pInfo);
-    pInfo->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    return bGot;
-}
-
+// A junction where a product folder should be: its final path is its own, and the attribute
+// alone refuses it.
 static void test_reparse_point_refused()
 {
     const std::string J = fresh_dir(S.c_str(), "Junction");
-    g_pfnGetFileInformationByHandle = information_of_a_junction;
+    g_pfnGetFileInformationByHandle = uninst::information_of_a_junction;
     CCheckedItem item;
     CHECK_EQ((int)item.Open(J.c_str(), DELETE, FILE_SHARE_READ), (int)CCheckedItem::ITEM_ELSEWHERE);
     g_pfnGetFileInformationByHandle = GetFileInformationByHandle;

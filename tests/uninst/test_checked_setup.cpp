@@ -219,15 +219,6 @@ static void test_planted_program_folder()
     delete_key_tree(APP_PATHS_ENTRY_KEY);
 }
 
-// A reparse point opened as itself, as Windows opens a junction that stands where the
-// installation folder should be (Wine follows it, and gives its target's final path).
-static BOOL WINAPI information_of_a_junction(HANDLE h, LPBY_HANDLE_FILE_INFORMATION pInfo)
-{
-    BOOL bGot = GetFileInformationByHandle(h, pInfo);
-    pInfo->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    return bGot;
-}
-
 // What the handle says of a file that stands where the folder was looked at a moment before.
 static BOOL WINAPI information_of_a_file(HANDLE h, LPBY_HANDLE_FILE_INFORMATION pInfo)
 {

@@ -27,6 +27,16 @@ inline std::string text_of(const std::string& exe, UINT id)
     return buf;
 }
 
+// What the handle says of a reparse point opened as itself, as Windows opens a junction: in the
+// place of GetFileInformationByHandle, since Wine follows the link and gives its target's final
+// path.
+inline BOOL WINAPI information_of_a_junction(HANDLE h, LPBY_HANDLE_FILE_INFORMATION pInfo)
+{
+    BOOL bGot = GetFileInformationByHandle(h, pInfo);
+    pInfo->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return bGot;
+}
+
 inline bool key_exists(const std::string& key)
 {
     HKEY h;
